@@ -1,0 +1,25 @@
+#include "engine/AudioSource.h"
+
+#include "engine/Engine.h"
+
+namespace {
+int g_nextVoice = 1;
+}
+
+void AudioSource::Awake() { m_voice = g_nextVoice++; }
+
+void AudioSource::Play() {
+  if (clip.empty()) return;
+  Engine::Current().Audio().Play(m_voice, clip, volume, loop);
+}
+
+void AudioSource::Stop() { Engine::Current().Audio().Stop(m_voice); }
+
+bool AudioSource::IsPlaying() const { return Engine::Current().Audio().IsPlaying(m_voice); }
+
+void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
+  if (oneShot.empty()) return;
+  Engine::Current().Audio().PlayOneShot(oneShot, volume * volumeScale);
+}
+
+void AudioSource::OnDestroy() { Stop(); }

@@ -1,0 +1,25 @@
+#pragma once
+// One audio source: a clip played on its own voice (Play/Stop, optional loop)
+// and one-shots over it with a volume scale. Clips are files under
+// assets/sounds, named without extension.
+#include <string>
+
+#include "engine/Behaviour.h"
+
+class AudioSource : public Behaviour {
+ public:
+  std::string clip;
+  float volume = 1.f;
+  bool loop = false;
+
+  void Play();
+  void Stop();
+  bool IsPlaying() const;
+  void PlayOneShot(const std::string& oneShot, float volumeScale = 1.f);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int m_voice = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the engine needs from the machine it runs on: events, drawing, sound,
+// frame capture. Two implementations: engine/sdl (a real window) and
+// engine/headless (fixed 1/60 s frames, no window, offscreen frames).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/AudioDevice.h"
+#include "engine/Input.h"
+#include "engine/Renderer.h"
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Appends pending platform events; when `waitSeconds` > 0 and none is
+  // pending, sleeps until one arrives or the time is up (an idle window).
+  virtual void PollEvents(std::vector<InputEvent>& out, double waitSeconds) = 0;
+  virtual Renderer& GetRenderer() = 0;
+  virtual AudioDevice& GetAudio() = 0;
+  // Shows the frame drawn since the last Present.
+  virtual void Present() = 0;
+  // Writes the frame drawn since the last Present as a PNG (24-bit RGB).
+  virtual bool SaveFrame(const std::string& path) = 0;
+  // The drawn frame in real pixels, 24-bit RGB rows top to bottom.
+  virtual bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) = 0;
+  // Headless runs advance exactly 1/60 s per frame and never sleep.
+  virtual bool Headless() const = 0;
+  // Seconds on a monotonic clock.
+  virtual double RealTime() const = 0;
+  // False where there is no clipboard.
+  virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
+};

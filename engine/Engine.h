@@ -1,0 +1,215 @@
+#pragma once
+// The scene engine: owns every GameObject, the frame loop, time, random,
+// tweens, routines, input routing, drawing and audio through a Backend.
+//
+// One frame: posted actions and platform events -> Start of new behaviours ->
+// pointer and key events -> Update in creation order -> tween steps and
+// completions -> routines and invokes that are due -> render -> end-of-frame
+// routines -> deferred destroys -> a requested scene load. Destroy and
+// LoadScene called during a frame take effect at its end, so no object
+// vanishes under a loop that walks the scene.
+//
+// Game code reaches the running engine through Engine::Current(). Main thread
+// only, except Post(), which any thread may call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+class Camera;
+
+class Engine {
+ public:
+  // Canvas and view sizes of the portrait screen.
+  static constexpr float kCanvasWidth = 720.f;
+  static constexpr float kCanvasHeight = 1280.f;
+  static constexpr float kPixelsPerUnit = 100.f;  // canvas units per world unit
+  static constexpr float kFrameTime = 1.f / 60.f;
+
+  explicit Engine(Backend& backend);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  SceneRegistry& Scenes() { return m_scenes; }
+  TemplateRegistry& Templates() { return m_templates; }
+  Backend& GetBackend() { return m_backend; }
+  Renderer& GetRenderer() { return m_backend.GetRenderer(); }
+  AudioDevice& Audio() { return m_backend.GetAudio(); }
+
+  // --- objects ---
+  GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+  // Makes the template's objects at a world position (no parent), or under a
+  // parent keeping the template's local layout. Throws std::runtime_error for
+  // an unknown template name.
+  GameObject* Instantiate(const std::string& templateName, Vec3 position);
+  GameObject* InstantiateUnder(const std::string& templateName, GameObject* parent);
+  bool HasTemplate(const std::string& name) const { return m_templates.Find(name) != nullptr; }
+  // Destroyed at the end of this frame (delay 0) or `delay` seconds from now.
+  void Destroy(GameObject* object, float delay = 0);
+  void DontDestroyOnLoad(GameObject* object);
+  bool IsAlive(const GameObject* object) const;
+
+  // Active object by name, or by path "parent/child" (the last names of a chain).
+  GameObject* Find(const std::string& nameOrPath) const;
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& o : m_objects)
+      if (!o->DestroyPending() && o->ActiveInHierarchy())
+        if (auto* t = o->GetBehaviour<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& o : m_objects)
+      if (!o->DestroyPending() && o->ActiveInHierarchy())
+        for (auto& b : o->Behaviours())
+          if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    return out;
+  }
+
+  // --- scenes ---
+  // Loads at the end of this frame; a later request in the same frame wins.
+  void LoadScene(const std::string& name);
+  bool HasScene(const std::string& name) const { return m_scenes.Find(name) != nullptr; }
+  const std::string& ActiveSceneName() const { return m_activeScene; }
+  void Quit(int exitCode = 0);
+  bool QuitRequested() const { return m_quit; }
+  int ExitCode() const { return m_exitCode; }
+
+  // --- time, random, tweens, routines ---
+  float Time() const { return static_cast<float>(m_time); }
+  float DeltaTime() const { return m_dt; }
+  int64_t FrameCount() const { return m_frame; }
+  Random& Rand() { return m_random; }
+  Random& EffectsRand() { return m_effectsRandom; }  // particles: never disturbs the game's draws
+  TweenManager& Tweens() { return m_tweens; }
+  void StartRoutine(GameObject* owner, Routine routine);
+  // Runs `fn` once, `seconds` from now (scene clock), unless the owner goes first.
+  void Invoke(GameObject* owner, float seconds, std::function<void()> fn);
+  // Queues `fn` for the start of the next frame. Safe from any thread.
+  void Post(std::function<void()> fn);
+  // Called every frame with the scene clock, before Start (platform services).
+  void AddFrameHook(std::function<void(double now)> hook) { m_frameHooks.push_back(std::move(hook)); }
+
+  // --- input ---
+  const PointerState& Pointer() const { return m_pointer; }
+  bool BackPressedThisFrame() const { return m_backPressed; }
+  Camera* MainCamera() const;
+  Vec3 ScreenToWorld(Vec2 canvas) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+  // A UI position (canvas units from the centre, y up) on the screen.
+  static Vec2 CanvasToScreen(Vec3 ui) { return {kCanvasWidth / 2 + ui.x, kCanvasHeight / 2 - ui.y}; }
+  // Raycast of the UI: the top-most raycast target under a canvas point.
+  GameObject* RaycastUI(Vec2 canvas) const;
+  // Input not coming from the backend (scripts, tests).
+  void QueueInput(const InputEvent& e) { m_inputQueue.push_back(e); }
+  // Full-screen overlays (ads) block input to the game underneath.
+  void SetInputBlocker(std::function<bool(const InputEvent&)> blocker) { m_inputBlocker = std::move(blocker); }
+
+  // --- frames ---
+  void RunFrame();
+  // Whether the last frame showed nothing that moves: no tweens, particles,
+  // pointer held, behaviour needing frames, posted work or load pending.
+  bool Idle() const;
+  // Seconds until the next routine or invoke is due (large when none).
+  double NextTimerIn() const;
+  void RequestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
+  // Draw the next frame even if nothing moved (a capture is wanted).
+  void RequestRender() { m_renderRequested = true; }
+  bool RenderedLastFrame() const { return m_renderedLastFrame; }
+  // Headless runs draw only the frames that are captured; benchmarks may force all.
+  void SetRenderEveryFrame(bool on) { m_renderEveryFrame = on; }
+  // Mark the screen changed: the next frame must be drawn.
+  void MarkDirty() { m_dirty = true; }
+
+  nlohmann::json Dump() const;
+  // Raised by a frame that failed (a missing asset while drawing).
+  const std::string& FatalError() const { return m_fatal; }
+  void SetFatalError(const std::string& e) { if (m_fatal.empty()) m_fatal = e; }
+
+ private:
+  struct Timer {
+    const GameObject* owner = nullptr;
+    double due = 0;
+    bool endOfFrame = false;
+    Routine::Handle routine;    // either a routine...
+    std::function<void()> fn;   // ...or an invoke
+    uint64_t order = 0;
+    int64_t notBefore = 0;      // first frame it may run in
+    bool running = false;       // a routine between resume and its next wait
+    bool dead = false;
+  };
+
+  void ProcessInput(const InputEvent& e);
+  void PointerDownAt(Vec2 canvas);
+  void PointerUpAt(Vec2 canvas);
+  void PointerMoveTo(Vec2 canvas);
+  GameObject* RaycastWorld(Vec2 canvas) const;
+  void Reschedule(Routine::Handle h);
+  void RunTimers(bool endOfFrame);
+  void Render();
+  void DestroyNow(GameObject* o);
+  void CollectDestroyed();
+  void DoLoadScene(const std::string& name);
+  GameObject* Build(const std::string& templateName, GameObject* parent);
+
+  Backend& m_backend;
+  SceneRegistry m_scenes;
+  TemplateRegistry m_templates;
+  std::vector<std::unique_ptr<GameObject>> m_objects;
+  int m_nextId = 1;
+  uint64_t m_nextSerial = 1;
+  std::string m_activeScene;
+  std::string m_pendingScene;
+  bool m_quit = false;
+  int m_exitCode = 0;
+
+  double m_time = 0;
+  float m_dt = kFrameTime;
+  double m_lastReal = -1;
+  int64_t m_frame = 0;
+  Random m_random;
+  Random m_effectsRandom{0x5eed};
+  TweenManager m_tweens;
+  std::vector<Timer> m_timers;
+  uint64_t m_timerOrder = 0;
+  std::vector<std::function<void(double)>> m_frameHooks;
+
+  std::mutex m_postMutex;
+  std::vector<std::function<void()>> m_posted;
+
+  std::vector<InputEvent> m_inputQueue;
+  std::function<bool(const InputEvent&)> m_inputBlocker;
+  PointerState m_pointer;
+  bool m_backPressed = false;
+  GameObject* m_pressedWorld = nullptr;  // capture: gets the release
+  GameObject* m_pressedUI = nullptr;
+  GameObject* m_dragUI = nullptr;
+  Vec2 m_pressPos;
+  Vec2 m_lastPointer;
+  bool m_dragging = false;
+  bool m_hadInput = false;
+
+  std::vector<std::string> m_screenshots;
+  bool m_renderRequested = true;
+  bool m_renderEveryFrame = false;
+  bool m_renderedLastFrame = false;
+  bool m_dirty = true;
+  std::string m_fatal;
+};

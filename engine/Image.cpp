@@ -1,0 +1,40 @@
+#include "engine/Image.h"
+
+#include <filesystem>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+
+namespace {
+void RequireSvg(const std::string& sprite) {
+  if (sprite.empty()) return;
+  std::string path = Assets::SvgPath(sprite);
+  if (!std::filesystem::exists(path)) throw AssetError(path, "missing picture");
+}
+}  // namespace
+
+void Image::Awake() { RequireSvg(m_sprite); }
+
+void Image::SetSprite(const std::string& sprite) {
+  RequireSvg(sprite);
+  m_sprite = sprite;
+}
+
+RectF Image::ScreenRect() const {
+  Vec2 c = Engine::CanvasToScreen(gameObject().Position());
+  Vec2 s = gameObject().WorldScale();
+  float w = m_size.x * s.x, h = m_size.y * s.y;
+  return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+void Image::Draw(Renderer& renderer) {
+  Color c = color * stateTint;
+  if (c.a <= 0.f) return;
+  RectF r = ScreenRect();
+  if (m_sprite.empty()) {
+    renderer.DrawRect(r, c);
+    return;
+  }
+  renderer.DrawSprite(m_sprite, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}, gameObject().WorldRotation(), c,
+                      fillAmount);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Small value types shared by the engine and the game.
+#include <cmath>
+
+struct Vec2 {
+  float x = 0, y = 0;
+  constexpr Vec2() = default;
+  constexpr Vec2(float _x, float _y) : x(_x), y(_y) {}
+  Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+  Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+  Vec2 operator*(float s) const { return {x * s, y * s}; }
+  float Length() const { return std::sqrt(x * x + y * y); }
+  static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+};
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vec3() = default;
+  constexpr Vec3(float _x, float _y, float _z = 0) : x(_x), y(_y), z(_z) {}
+  Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  Vec2 xy() const { return {x, y}; }
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr Color() = default;
+  constexpr Color(float _r, float _g, float _b, float _a = 1) : r(_r), g(_g), b(_b), a(_a) {}
+  // 0xRRGGBB with an optional alpha.
+  static constexpr Color Hex(unsigned rgb, float a = 1) {
+    return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, a};
+  }
+  Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+  bool operator==(const Color&) const = default;
+};
+
+// Axis-aligned rectangle in canvas units (origin top-left, y down).
+struct RectF {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  RectF Intersect(const RectF& o) const {
+    float x0 = std::fmax(x, o.x), y0 = std::fmax(y, o.y);
+    float x1 = std::fmin(x + w, o.x + o.w), y1 = std::fmin(y + h, o.y + o.h);
+    return {x0, y0, std::fmax(0.f, x1 - x0), std::fmax(0.f, y1 - y0)};
+  }
+  bool Overlaps(const RectF& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+};
+
+constexpr float kPi = 3.14159265358979323846f;
+inline float Deg2Rad(float d) { return d * kPi / 180.f; }
+inline float Rad2Deg(float r) { return r * 180.f / kPi; }

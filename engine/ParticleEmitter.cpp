@@ -1,0 +1,72 @@
+#include "engine/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/SpriteRenderer.h"
+
+void ParticleEmitter::Awake() {
+  if (playOnAwake) Play();
+}
+
+void ParticleEmitter::Play() {
+  m_playing = true;
+  m_carry = 0;
+  for (int i = 0; i < burst; ++i) Emit();
+}
+
+void ParticleEmitter::Stop() { m_playing = false; }
+
+void ParticleEmitter::Emit() {
+  if (m_particles.size() >= maxParticles) return;
+  Random& r = Engine::Current().EffectsRand();
+  float base = std::atan2(direction.y, direction.x);
+  float a = base + Deg2Rad(r.Range(-spread, spread));
+  float speed = r.Range(speedMin, speedMax);
+  Particle p;
+  p.pos = gameObject().Position().xy();
+  p.vel = {std::cos(a) * speed, std::sin(a) * speed};
+  p.age = 0;
+  p.life = lifetime * r.Range(0.75f, 1.f);
+  p.rot = r.Range(0.f, 360.f);
+  p.spin = spin * (r.Range(0, 2) == 0 ? -1.f : 1.f);
+  p.color = startColor;
+  m_particles.push_back(p);
+}
+
+void ParticleEmitter::Update() {
+  float dt = Engine::Current().DeltaTime();
+  for (auto& p : m_particles) {
+    p.age += dt;
+    p.vel = p.vel + gravity * dt;
+    p.pos = p.pos + p.vel * dt;
+    p.rot += p.spin * dt;
+  }
+  std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.life; });
+  if (m_playing) {
+    m_carry += rate * dt;
+    while (m_carry >= 1.f) {
+      Emit();
+      m_carry -= 1.f;
+    }
+  }
+  if (destroyWhenDone && !m_playing && m_particles.empty()) Engine::Current().Destroy(&gameObject());
+}
+
+void ParticleEmitter::Draw(Renderer& renderer) {
+  Engine& e = Engine::Current();
+  for (const auto& p : m_particles) {
+    float t = std::clamp(p.age / p.life, 0.f, 1.f);
+    float size = (startSize + (endSize - startSize) * t) * Engine::kPixelsPerUnit;
+    Color c{p.color.r + (endColor.r * p.color.r - p.color.r) * t, p.color.g + (endColor.g * p.color.g - p.color.g) * t,
+            p.color.b + (endColor.b * p.color.b - p.color.b) * t, p.color.a + (endColor.a - p.color.a) * t};
+    renderer.DrawSprite(sprite, e.WorldToScreen({p.pos.x, p.pos.y, 0}), {size, size}, p.rot, c);
+  }
+}
+
+void ParticleEmitter::DumpFields(nlohmann::json& out) const {
+  out["playing"] = m_playing;
+  out["particles"] = m_particles.size();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A particle emitter in the world: while playing it emits `rate` particles a
+// second (plus `burst` at Play), each living `lifetime` seconds, leaving along
+// `direction` within +-`spread` degrees at a speed in [speedMin, speedMax],
+// pulled by `gravity`, shrinking from startSize to endSize and fading out.
+// Particles move in world space: moving the emitter leaves old ones behind.
+// Stop() ends the emission; live particles finish their lives.
+// `destroyWhenDone`: the object goes once it has stopped and no particle is left.
+#include <string>
+#include <vector>
+
+#include "engine/Drawable.h"
+
+class ParticleEmitter : public Drawable {
+ public:
+  void Play();
+  void Stop();
+  bool IsPlaying() const { return m_playing; }
+  size_t LiveCount() const { return m_particles.size(); }
+  void SetStartColor(Color c) { startColor = c; }
+
+  std::string sprite = "particle_drop";
+  Color startColor{1, 1, 1, 1};
+  Color endColor{1, 1, 1, 0};
+  float rate = 30;
+  int burst = 0;
+  float lifetime = 1;
+  float speedMin = 1, speedMax = 2;
+  Vec2 direction{0, -1};
+  float spread = 15;
+  Vec2 gravity{0, 0};
+  float startSize = 0.2f, endSize = 0.1f;  // world units
+  float spin = 0;                          // degrees per second, random sign
+  bool playOnAwake = false;
+  bool destroyWhenDone = false;
+  size_t maxParticles = 200;
+
+  void Awake() override;
+  void Update() override;
+  void Draw(Renderer& renderer) override;
+  bool Animating() const override { return m_playing || !m_particles.empty(); }
+  void DumpFields(nlohmann::json& out) const override;
+
+ private:
+  struct Particle {
+    Vec2 pos, vel;
+    float age, life, rot, spin;
+    Color color;
+  };
+  void Emit();
+
+  std::vector<Particle> m_particles;
+  bool m_playing = false;
+  float m_carry = 0;
+};

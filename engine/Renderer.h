@@ -1,0 +1,48 @@
+#pragma once
+// What drawables need from a backend. All coordinates are canvas units
+// (720 x 1280, origin top-left, y down); the backend maps them to real pixels
+// and rasterises SVG pictures for the real size, so they stay crisp.
+#include <optional>
+#include <string>
+
+#include "engine/Math.h"
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  float size = 32;  // canvas units (pixel height at 720 x 1280)
+  bool bold = false;
+  Color color{1, 1, 1, 1};
+  TextAlign align = TextAlign::Center;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  virtual void Clear(Color c) = 0;
+  // Draws `sprite` (an SVG under assets/svg, by name without extension) into the
+  // rectangle of size `size` centred at `centre`, turned by `rotationDeg`
+  // counter-clockwise. `fill` < 1 draws only the left part (a filling bar).
+  virtual void DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                          float fill = 1.f) = 0;
+  virtual void DrawRect(const RectF& rect, Color c) = 0;
+  // Text anchored at `anchor`: its vertical middle, and its left, centre or
+  // right by the style's alignment.
+  virtual void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) = 0;
+  virtual Vec2 MeasureText(const std::string& text, const TextStyle& style) = 0;
+  virtual void SetClip(std::optional<RectF> clip) = 0;
+};
+
+// A renderer that draws nothing (headless runs that never capture a frame).
+class NullRenderer : public Renderer {
+ public:
+  void Clear(Color) override {}
+  void DrawSprite(const std::string&, Vec2, Vec2, float, Color, float) override {}
+  void DrawRect(const RectF&, Color) override {}
+  void DrawText(const std::string&, Vec2, const TextStyle&) override {}
+  Vec2 MeasureText(const std::string& text, const TextStyle& style) override {
+    return {style.size * 0.6f * static_cast<float>(text.size()), style.size};
+  }
+  void SetClip(std::optional<RectF>) override {}
+};

@@ -1,0 +1,45 @@
+#include "engine/headless/HeadlessBackend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+HeadlessBackend::HeadlessBackend(float scale) {
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
+  int w = static_cast<int>(std::lround(720 * scale)), h = static_cast<int>(std::lround(1280 * scale));
+  m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!m_surface) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
+  m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+  if (!m_renderer) throw std::runtime_error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
+  m_draw = std::make_unique<SdlRenderer>(m_renderer);
+  m_draw->SetOutputSize(w, h);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+  m_draw.reset();
+  if (m_renderer) SDL_DestroyRenderer(m_renderer);
+  if (m_surface) SDL_FreeSurface(m_surface);
+  TTF_Quit();
+  SDL_Quit();
+}
+
+bool HeadlessBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
+  width = m_surface->w;
+  height = m_surface->h;
+  rgb.resize(static_cast<size_t>(width) * height * 3);
+  return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+}
+
+bool HeadlessBackend::SaveFrame(const std::string& path) {
+  std::vector<uint8_t> rgb;
+  int w, h;
+  if (!ReadFrame(rgb, w, h)) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}

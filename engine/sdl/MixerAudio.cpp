@@ -1,0 +1,91 @@
+#include "engine/sdl/MixerAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr int kReservedChannels = 4;  // voices of audio sources; one-shots use the rest
+constexpr int kChannels = 16;
+}  // namespace
+
+MixerAudio::MixerAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // No sound card: retry on the dummy driver so timing and mixing still run.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      Log::Warn(std::string("audio: no device (") + Mix_GetError() + "); playing silently");
+      return;
+    }
+  }
+  m_open = true;
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kReservedChannels);
+}
+
+MixerAudio::~MixerAudio() {
+  if (m_open) Mix_HaltChannel(-1);
+  for (auto& [k, c] : m_chunks) Mix_FreeChunk(c);
+  if (m_open) Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
+  if (auto it = m_chunks.find(clip); it != m_chunks.end()) return it->second;
+  std::string path = Assets::SoundPath(clip);
+  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  if (!c) throw AssetError(path, std::string("missing or broken sound: ") + Mix_GetError());
+  m_chunks[clip] = c;
+  return c;
+}
+
+void MixerAudio::LoadClip(const std::string& clip) {
+  if (m_open) Chunk(clip);
+  else Assets::ReadFile(Assets::SoundPath(clip));  // still report a missing file
+}
+
+int MixerAudio::ChannelFor(int voice) {
+  if (auto it = m_voiceChannels.find(voice); it != m_voiceChannels.end()) return it->second;
+  int ch = m_nextReserved < kReservedChannels ? m_nextReserved++ : -1;
+  m_voiceChannels[voice] = ch;
+  return ch;
+}
+
+void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loop) {
+  ++m_plays[clip];
+  if (!m_open) return;
+  int ch = ChannelFor(voice);
+  Mix_Chunk* c = Chunk(clip);
+  int played = Mix_PlayChannel(ch, c, loop ? -1 : 0);
+  if (played >= 0) {
+    Mix_Volume(played, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (ch < 0) m_voiceChannels[voice] = played;
+  }
+}
+
+void MixerAudio::Stop(int voice) {
+  if (!m_open) return;
+  if (auto it = m_voiceChannels.find(voice); it != m_voiceChannels.end() && it->second >= 0) Mix_HaltChannel(it->second);
+}
+
+bool MixerAudio::IsPlaying(int voice) const {
+  if (!m_open) return false;
+  auto it = m_voiceChannels.find(voice);
+  return it != m_voiceChannels.end() && it->second >= 0 && Mix_Playing(it->second);
+}
+
+void MixerAudio::PlayOneShot(const std::string& clip, float volume) {
+  ++m_oneShots[clip];
+  if (!m_open) return;
+  int ch = Mix_PlayChannel(-1, Chunk(clip), 0);
+  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+void MixerAudio::SetListenerEnabled(bool on) {
+  m_listener = on;
+  if (m_open) Mix_MasterVolume(on ? MIX_MAX_VOLUME : 0);
+}

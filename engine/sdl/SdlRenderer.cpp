@@ -1,0 +1,188 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr size_t kMaxRastersPerSprite = 6;
+constexpr size_t kMaxTexts = 2048;
+const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [k, list] : m_rasters)
+    for (auto& r : list) SDL_DestroyTexture(r.texture);
+  for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.texture);
+  for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+}
+
+void SdlRenderer::SetOutputSize(int width, int height) {
+  if (width == m_outW && height == m_outH) return;
+  m_outW = std::max(1, width);
+  m_outH = std::max(1, height);
+  m_scale = std::min(m_outW / 720.f, m_outH / 1280.f);
+  m_offsetX = (m_outW - 720.f * m_scale) / 2;
+  m_offsetY = (m_outH - 1280.f * m_scale) / 2;
+  // Everything was rasterised for the old size.
+  for (auto& [k, list] : m_rasters)
+    for (auto& r : list) SDL_DestroyTexture(r.texture);
+  m_rasters.clear();
+  for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.texture);
+  m_texts.clear();
+  m_textLru.clear();
+  for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+  m_fonts.clear();
+}
+
+Vec2 SdlRenderer::PixelToCanvas(float px, float py) const {
+  return {(px - m_offsetX) / m_scale, (py - m_offsetY) / m_scale};
+}
+
+void SdlRenderer::Clear(Color c) {
+  SDL_RenderSetClipRect(m_renderer, nullptr);
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_renderer);
+  SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+  SDL_FRect all{m_offsetX, m_offsetY, 720.f * m_scale, 1280.f * m_scale};
+  SDL_RenderFillRectF(m_renderer, &all);
+}
+
+SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH) {
+  auto& list = m_rasters[sprite];
+  // Reuse a raster within 20% of the wanted size: a pulse doesn't re-rasterise.
+  for (auto& r : list)
+    if (r.w >= w * 0.8f && r.w <= w * 1.25f && r.h >= h * 0.8f && r.h <= h * 1.25f) {
+      outW = r.w;
+      outH = r.h;
+      return r.texture;
+    }
+  auto it = m_svgText.find(sprite);
+  if (it == m_svgText.end()) it = m_svgText.emplace(sprite, Assets::ReadFile(Assets::SvgPath(sprite))).first;
+  SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!surface) throw AssetError(Assets::SvgPath(sprite), "broken SVG picture");
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!tex) throw AssetError(Assets::SvgPath(sprite), std::string("cannot make a texture: ") + SDL_GetError());
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (list.size() >= kMaxRastersPerSprite) {
+    SDL_DestroyTexture(list.front().texture);
+    list.erase(list.begin());
+  }
+  list.push_back({w, h, tex});
+  outW = w;
+  outH = h;
+  return tex;
+}
+
+void SdlRenderer::Preload(const std::string& sprite, Vec2 size) {
+  int w, h;
+  SpriteTexture(sprite, std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
+                std::max(1, static_cast<int>(std::lround(size.y * m_scale))), w, h);
+}
+
+void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                             float fill) {
+  if (tint.a <= 0.f || size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return;
+  float pw = size.x * m_scale, ph = size.y * m_scale;
+  int tw, th;
+  SDL_Texture* tex = SpriteTexture(sprite, std::max(1, static_cast<int>(std::lround(pw))),
+                                   std::max(1, static_cast<int>(std::lround(ph))), tw, th);
+  SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+  float cx = m_offsetX + centre.x * m_scale, cy = m_offsetY + centre.y * m_scale;
+  fill = std::min(fill, 1.f);
+  SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+  SDL_FRect dst{cx - pw / 2, cy - ph / 2, pw * fill, ph};
+  float angle = std::fmod(-rotationDeg, 360.f);
+  if (angle < 0) angle += 360.f;
+  if (std::fabs(angle) < 0.01f || std::fabs(angle - 360.f) < 0.01f) {
+    SDL_RenderCopyF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst);
+  } else {
+    SDL_FPoint pivot{pw / 2, ph / 2};
+    SDL_RenderCopyExF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+  }
+}
+
+void SdlRenderer::DrawRect(const RectF& r, Color c) {
+  SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_FRect dst{m_offsetX + r.x * m_scale, m_offsetY + r.y * m_scale, r.w * m_scale, r.h * m_scale};
+  SDL_RenderFillRectF(m_renderer, &dst);
+}
+
+TTF_Font* SdlRenderer::Font(int px, bool bold) {
+  auto key = std::make_pair(px, bold);
+  if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
+  if (!f) throw AssetError(bold ? kFontBold : kFontRegular, std::string("cannot open font: ") + TTF_GetError());
+  m_fonts[key] = f;
+  return f;
+}
+
+const SdlRenderer::TextEntry* SdlRenderer::TextTexture(const std::string& text, int px, bool bold) {
+  std::string key = std::to_string(px) + (bold ? "b:" : "r:") + text;
+  if (auto it = m_texts.find(key); it != m_texts.end()) {
+    m_textLru.splice(m_textLru.begin(), m_textLru, it->second.lru);
+    return &it->second;
+  }
+  SDL_Surface* s = TTF_RenderUTF8_Blended(Font(px, bold), text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
+  int w = s->w, h = s->h;
+  SDL_FreeSurface(s);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (m_texts.size() >= kMaxTexts) {
+    auto victim = m_texts.find(m_textLru.back());
+    SDL_DestroyTexture(victim->second.texture);
+    m_texts.erase(victim);
+    m_textLru.pop_back();
+  }
+  m_textLru.push_front(key);
+  auto [it, ok] = m_texts.emplace(key, TextEntry{tex, w, h, m_textLru.begin()});
+  return &it->second;
+}
+
+void SdlRenderer::DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) {
+  if (text.empty()) return;
+  int px = std::max(4, static_cast<int>(std::lround(style.size * m_scale)));
+  const TextEntry* t = TextTexture(text, px, style.bold);
+  if (!t) return;
+  SDL_SetTextureColorMod(t->texture, ToByte(style.color.r), ToByte(style.color.g), ToByte(style.color.b));
+  SDL_SetTextureAlphaMod(t->texture, ToByte(style.color.a));
+  float ax = m_offsetX + anchor.x * m_scale, ay = m_offsetY + anchor.y * m_scale;
+  float x = style.align == TextAlign::Left ? ax : style.align == TextAlign::Right ? ax - t->w : ax - t->w / 2.f;
+  SDL_FRect dst{std::round(x), std::round(ay - t->h / 2.f), static_cast<float>(t->w), static_cast<float>(t->h)};
+  SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+}
+
+Vec2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style) {
+  int px = std::max(4, static_cast<int>(std::lround(style.size * m_scale)));
+  int w = 0, h = 0;
+  TTF_SizeUTF8(Font(px, style.bold), text.c_str(), &w, &h);
+  return {w / m_scale, h / m_scale};
+}
+
+void SdlRenderer::SetClip(std::optional<RectF> clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    return;
+  }
+  SDL_Rect r{static_cast<int>(std::floor(m_offsetX + clip->x * m_scale)),
+             static_cast<int>(std::floor(m_offsetY + clip->y * m_scale)),
+             static_cast<int>(std::ceil(clip->w * m_scale)), static_cast<int>(std::ceil(clip->h * m_scale))};
+  SDL_RenderSetClipRect(m_renderer, &r);
+}

@@ -1,0 +1,156 @@
+#include "engine/sdl/SdlWindowBackend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
+
+  int w = options.width, h = options.height;
+  if (w <= 0 || h <= 0) {
+    SDL_Rect usable{0, 0, 720, 1280};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
+    float fit = std::min({1.f, usable.w * 0.95f / 720.f, usable.h * 0.92f / 1280.f});
+    w = static_cast<int>(720 * fit);
+    h = static_cast<int>(1280 * fit);
+  }
+  m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  if (!options.software)
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m_renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+  m_draw = std::make_unique<SdlRenderer>(m_renderer);
+  UpdateOutputSize();
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+  m_audio.reset();
+  m_draw.reset();
+  if (m_renderer) SDL_DestroyRenderer(m_renderer);
+  if (m_window) SDL_DestroyWindow(m_window);
+  TTF_Quit();
+  SDL_Quit();
+}
+
+AudioDevice& SdlWindowBackend::GetAudio() {
+  // Opened on first use, after the first frame's scene is built.
+  if (!m_audio) m_audio = std::make_unique<MixerAudio>();
+  return *m_audio;
+}
+
+void SdlWindowBackend::UpdateOutputSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(m_renderer, &w, &h) == 0) m_draw->SetOutputSize(w, h);
+}
+
+double SdlWindowBackend::RealTime() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+  // Mouse coordinates are in window points; the renderer may have more pixels.
+  auto toCanvas = [this](int x, int y) {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
+    return m_draw->PixelToCanvas(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh);
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      out.push_back({InputEvent::Type::Quit, {}});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        m_mouseDown = true;
+        out.push_back({InputEvent::Type::PointerDown, toCanvas(e.button.x, e.button.y)});
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+        m_mouseDown = false;
+        out.push_back({InputEvent::Type::PointerUp, toCanvas(e.button.x, e.button.y)});
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      out.push_back({InputEvent::Type::PointerMove, toCanvas(e.motion.x, e.motion.y)});
+      break;
+    case SDL_MOUSEWHEEL: {
+      InputEvent w{InputEvent::Type::Wheel, {}};
+      w.wheel = e.wheel.preciseY;
+      out.push_back(w);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        out.push_back({InputEvent::Type::Back, {}});
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      out.push_back({InputEvent::Type::Pause, {}});
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      out.push_back({InputEvent::Type::Resume, {}});
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          out.push_back({InputEvent::Type::Pause, {}});
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          out.push_back({InputEvent::Type::Resume, {}});
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateOutputSize();
+          out.push_back({InputEvent::Type::Redraw, {}});
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.push_back({InputEvent::Type::Redraw, {}});
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out, double waitSeconds) {
+  SDL_Event e;
+  if (waitSeconds > 0) {
+    int ms = static_cast<int>(std::min(waitSeconds, 1.0) * 1000.0);
+    if (SDL_WaitEventTimeout(&e, std::max(1, ms))) Translate(e, out);
+  }
+  while (SDL_PollEvent(&e)) Translate(e, out);
+}
+
+void SdlWindowBackend::Present() { SDL_RenderPresent(m_renderer); }
+
+bool SdlWindowBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;
+  rgb.resize(static_cast<size_t>(width) * height * 3);
+  return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+}
+
+bool SdlWindowBackend::SaveFrame(const std::string& path) {
+  std::vector<uint8_t> rgb;
+  int w, h;
+  if (!ReadFrame(rgb, w, h)) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool SdlWindowBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

@@ -1,0 +1,48 @@
+#pragma once
+// The real window: SDL2 video, an accelerated renderer with vsync (software
+// when asked or when acceleration fails), SDL_mixer audio, mouse and touch
+// (SDL turns touches into mouse events), Escape and the Android back key as
+// the back action, focus lost and regained as pause and resume.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/sdl/MixerAudio.h"
+#include "engine/sdl/SdlRenderer.h"
+
+struct WindowOptions {
+  int width = 0, height = 0;  // 0: fit the display, at most 720 x 1280
+  bool software = false;      // software renderer
+  std::string title = "Aqueduct";
+};
+
+class SdlWindowBackend : public Backend {
+ public:
+  // Throws std::runtime_error when no window can be opened.
+  explicit SdlWindowBackend(const WindowOptions& options);
+  ~SdlWindowBackend() override;
+
+  void PollEvents(std::vector<InputEvent>& out, double waitSeconds) override;
+  Renderer& GetRenderer() override { return *m_draw; }
+  AudioDevice& GetAudio() override;
+  void Present() override;
+  bool SaveFrame(const std::string& path) override;
+  bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
+  bool Headless() const override { return false; }
+  double RealTime() const override;
+  bool SetClipboardText(const std::string& text) override;
+
+  SdlRenderer& Draw() { return *m_draw; }
+
+ private:
+  void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
+  void UpdateOutputSize();
+
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  std::unique_ptr<SdlRenderer> m_draw;
+  std::unique_ptr<MixerAudio> m_audio;
+  bool m_mouseDown = false;
+};

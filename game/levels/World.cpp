@@ -1,0 +1,58 @@
+#include "game/levels/World.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Prefs.h"
+#include "game/levels/CatalogueTables.h"
+
+namespace {
+// One allocation for the whole pack, then a plain copy of each entry's codes.
+void AppendTable(std::vector<Level>& list, std::span<const CatalogueEntry> table) {
+  list.reserve(list.size() + table.size());
+  for (const CatalogueEntry& e : table) {
+    Level::Grid grid;
+    static_assert(sizeof(grid) == sizeof(e.codes));
+    std::memcpy(grid.data(), e.codes, sizeof(grid));
+    list.emplace_back(e.start, e.end, grid);
+  }
+}
+}  // namespace
+
+const std::vector<Level>& World::Get() {
+  if (list.empty()) Fill();
+  return list;
+}
+
+const Level* World::Get(int _id) {
+  const auto& levels = Get();
+  if (_id < 1 || static_cast<size_t>(_id - 1) >= levels.size()) return nullptr;
+  return &levels[static_cast<size_t>(_id - 1)];
+}
+
+int World::Count() { return static_cast<int>(Get().size()); }
+
+int World::bestPassed() {
+  int best = Prefs::Current().GetInt("best_passed_" + Key(), 0);
+  if (ReadsLegacyBeginnerKey()) best = std::max(best, Prefs::Current().GetInt("best_level_passed", 0));
+  return std::min(best, Count());
+}
+
+void World::SetBestPassed(int lvl) {
+  if (bestPassed() < lvl) Prefs::Current().SetInt("best_passed_" + Key(), lvl);
+}
+
+std::unique_ptr<World> World::getFromEnum(Enum) { return std::make_unique<WorldBeginner>(); }
+
+void WorldBeginner::Fill() { AppendTable(list, BeginnerTable()); }
+void WorldMedium::Fill() { AppendTable(list, MediumTable()); }
+void WorldHard::Fill() { AppendTable(list, HardTable()); }
+void WorldExtra::Fill() { AppendTable(list, ExtraTable()); }
+
+std::unique_ptr<World> MakeWorldByKey(const std::string& key) {
+  if (key == "beginner") return std::make_unique<WorldBeginner>();
+  if (key == "medium") return std::make_unique<WorldMedium>();
+  if (key == "hard") return std::make_unique<WorldHard>();
+  if (key == "extra") return std::make_unique<WorldExtra>();
+  return nullptr;
+}

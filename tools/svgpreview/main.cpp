@@ -307,7 +307,6 @@ void DrawSheet(const std::string& dir, const std::string& out) {
     SDL_Surface* s = LoadSvg(f.string(), 0, 0);
     int w = s->w, h = s->h;
     SDL_FreeSurface(s);
-    if (w > 760) continue;  // the full-screen pictures have their own mocks
     if (x + w + pad > width) x = pad, y += shelf + pad, shelf = 0;
     items.push_back({f.stem().string(), x, y, w, h});
     x += w + pad;

@@ -1,0 +1,196 @@
+#include "platform/ads/AdNetworkConfig.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kMaxSeconds = 600.0;  // a ten-minute ad is a typo, not a setting
+
+std::string Shown(const json& value) {
+  std::string text = value.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+// Stores `value` into the field `key`; returns the reason when it doesn't fit.
+std::string SetField(const std::string& key, const json& value, AdNetworkConfig& config) {
+  auto seconds = [&](double& field) -> std::string {
+    if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > kMaxSeconds)
+      return "must be a number of seconds from 0 to 600 (got " + Shown(value) + ")";
+    field = value.get<double>();
+    return {};
+  };
+  if (key == "fill") {
+    if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > 1.0)
+      return "must be a number from 0 to 1 (got " + Shown(value) + ")";
+    config.fill = value.get<double>();
+    return {};
+  }
+  if (key == "latency") return seconds(config.latency);
+  if (key == "latency_jitter") return seconds(config.latencyJitter);
+  if (key == "close_delay") return seconds(config.closeDelay);
+  if (key == "watch_time") return seconds(config.watchTime);
+  if (key == "error_code") {
+    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 99)
+      return "must be a whole number from 0 to 99 (got " + Shown(value) + ")";
+    config.errorCode = value.get<int>();
+    return {};
+  }
+  if (key == "error_message") {
+    if (!value.is_string() || value.get<std::string>().empty())
+      return "must be a non-empty text (got " + Shown(value) + ")";
+    config.errorMessage = value.get<std::string>();
+    return {};
+  }
+  if (key == "auto_close") {
+    if (value.is_null()) {
+      config.autoClose = AdNetworkConfig::AutoClose::Default;
+    } else if (value.is_boolean() && !value.get<bool>()) {
+      config.autoClose = AdNetworkConfig::AutoClose::Off;
+    } else if (value.is_number() && value.get<double>() >= 0.0 && value.get<double>() <= kMaxSeconds) {
+      config.autoClose = AdNetworkConfig::AutoClose::After;
+      config.autoCloseAfter = value.get<double>();
+    } else {
+      return "must be null, false or a number of seconds from 0 to 600 (got " + Shown(value) + ")";
+    }
+    return {};
+  }
+  if (key == "seed") {
+    if (value.is_number_unsigned()) {
+      config.seed = value.get<uint64_t>();
+      return {};
+    }
+    if (value.is_number_integer() && value.get<int64_t>() >= 0) {
+      config.seed = static_cast<uint64_t>(value.get<int64_t>());
+      return {};
+    }
+    return "must be a whole number from 0 up (got " + Shown(value) + ")";
+  }
+  return "is not a setting of the ad network (known: fill, latency, latency_jitter, error_code, "
+         "error_message, close_delay, watch_time, auto_close, seed)";
+}
+
+// A command-line value as the JSON value the file would hold.
+json OverrideValue(const std::string& key, const std::string& text) {
+  if (key == "error_message") return text;
+  if (key == "auto_close") {
+    if (text == "off" || text == "false") return false;
+    if (text == "default" || text == "null") return nullptr;
+  }
+  if (text == "true") return true;
+  if (text == "false") return false;
+  if (!text.empty()) {
+    errno = 0;
+    char* end = nullptr;
+    if (text[0] != '-' && text[0] != '+') {
+      unsigned long long whole = std::strtoull(text.c_str(), &end, 10);
+      if (errno == 0 && *end == '\0') return static_cast<uint64_t>(whole);
+    }
+    errno = 0;
+    long long signedWhole = std::strtoll(text.c_str(), &end, 10);
+    if (errno == 0 && *end == '\0') return static_cast<int64_t>(signedWhole);
+    errno = 0;
+    double number = std::strtod(text.c_str(), &end);
+    if (errno == 0 && *end == '\0' && std::isfinite(number)) return number;
+  }
+  return text;
+}
+
+std::string Trim(std::string_view text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  size_t end = text.find_last_not_of(" \t");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+}  // namespace
+
+std::optional<double> AdNetworkConfig::AutoCloseFor(bool headless) const {
+  switch (autoClose) {
+    case AutoClose::Off: return std::nullopt;
+    case AutoClose::After: return autoCloseAfter;
+    case AutoClose::Default: break;
+  }
+  if (headless) return 0.0;
+  return std::nullopt;
+}
+
+bool AdNetworkConfig::Parse(std::string_view jsonText, const std::string& fileName, AdNetworkConfig& config,
+                            std::string& error) {
+  json root;
+  try {
+    root = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    // what() starts with the library's "[json.exception.parse_error.101] " tag.
+    std::string what = e.what();
+    size_t tag = what.find("] ");
+    error = fileName + ": not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+    return false;
+  }
+  if (!root.is_object()) {
+    error = fileName + ": must hold one JSON object of settings";
+    return false;
+  }
+  AdNetworkConfig result = config;
+  for (const auto& [key, value] : root.items()) {
+    std::string reason = SetField(key, value, result);
+    if (!reason.empty()) {
+      error = fileName + ": field \"" + key + "\" " + reason;
+      return false;
+    }
+  }
+  config = result;
+  return true;
+}
+
+bool AdNetworkConfig::LoadFile(const std::string& path, AdNetworkConfig& config, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  return Parse(text.str(), path, config, error);
+}
+
+bool AdNetworkConfig::ApplyOverrides(std::string_view spec, AdNetworkConfig& config, std::string& error) {
+  AdNetworkConfig result = config;
+  size_t start = 0;
+  while (start <= spec.size()) {
+    size_t comma = spec.find(',', start);
+    std::string_view item = spec.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                : comma - start);
+    size_t equals = item.find('=');
+    if (equals == std::string_view::npos) {
+      std::string shown = Trim(item);
+      error = shown.empty() ? "--ads: empty setting (expected key=value, separated by commas)"
+                            : "--ads: \"" + shown + "\" is not key=value";
+      return false;
+    }
+    std::string key = Trim(item.substr(0, equals));
+    std::string text = Trim(item.substr(equals + 1));
+    std::string reason = SetField(key, OverrideValue(key, text), result);
+    if (!reason.empty()) {
+      error = "--ads: key \"" + key + "\" " + reason;
+      return false;
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  config = result;
+  return true;
+}

@@ -17,6 +17,8 @@ class Backend {
   // Appends pending platform events; when `waitSeconds` > 0 and none is
   // pending, sleeps until one arrives or the time is up (an idle window).
   virtual void PollEvents(std::vector<InputEvent>& out, double waitSeconds) = 0;
+  // Sleeps until an event is pending or `seconds` pass; the event stays queued.
+  virtual void WaitForEvent(double /*seconds*/) {}
   virtual Renderer& GetRenderer() = 0;
   virtual AudioDevice& GetAudio() = 0;
   // Shows the frame drawn since the last Present.

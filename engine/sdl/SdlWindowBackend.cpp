@@ -134,6 +134,11 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out, double waitSecon
   while (SDL_PollEvent(&e)) Translate(e, out);
 }
 
+void SdlWindowBackend::WaitForEvent(double seconds) {
+  if (seconds <= 0) return;
+  SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::min(seconds, 1.0) * 1000.0)));
+}
+
 void SdlWindowBackend::Present() { SDL_RenderPresent(m_renderer); }
 
 bool SdlWindowBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {

@@ -25,6 +25,7 @@ class SdlWindowBackend : public Backend {
   ~SdlWindowBackend() override;
 
   void PollEvents(std::vector<InputEvent>& out, double waitSeconds) override;
+  void WaitForEvent(double seconds) override;
   Renderer& GetRenderer() override { return *m_draw; }
   AudioDevice& GetAudio() override;
   void Present() override;

@@ -1,0 +1,164 @@
+#include "app/App.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/Registration.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Script.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlWindowBackend.h"
+#include "game/levels/Intent.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kExitAsset = 1;
+constexpr int kExitBadInput = 2;
+
+std::string FindAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+      if (fs::is_directory(p / "svg")) return p.string();
+  }
+#ifdef AQ_SOURCE_ASSETS
+  if (fs::is_directory(AQ_SOURCE_ASSETS)) return AQ_SOURCE_ASSETS;
+#endif
+  return "assets";
+}
+
+int BadInput(const std::string& message) {
+  std::cerr << "aqueduct: " << message << "\n";
+  return kExitBadInput;
+}
+
+// Applies --scene/--pack/--level; returns the scene to start in, or an error.
+std::string ChooseStart(const CommandLine& o, Engine& engine, std::string& error) {
+  if (!o.pack.empty()) {
+    auto world = MakeWorldByKey(o.pack);
+    if (!world) {
+      error = "unknown pack \"" + o.pack + "\" (beginner, medium, hard, extra)";
+      return {};
+    }
+    Intent::world = std::move(world);
+  }
+  if (o.level > 0) {
+    if (o.level > Intent::world->Count()) {
+      error = "--level " + std::to_string(o.level) + " is past the end of pack \"" + Intent::world->Key() +
+              "\" (" + std::to_string(Intent::world->Count()) + " levels)";
+      return {};
+    }
+    Intent::level_id = o.level;
+  }
+  std::string scene = o.scene;
+  if (scene.empty()) scene = engine.HasScene("LoadingScene") ? "LoadingScene" : "Game";
+  if (!engine.HasScene(scene)) {
+    std::string known;
+    for (auto& n : engine.Scenes().Names()) known += (known.empty() ? "" : ", ") + n;
+    error = "unknown scene \"" + scene + "\" (" + known + ")";
+    return {};
+  }
+  return scene;
+}
+}  // namespace
+
+int RunApp(const CommandLine& o) {
+  if (!o.error.empty()) return BadInput(o.error);
+  if (o.help) {
+    std::cout << CommandLine::Usage();
+    return 0;
+  }
+  Assets::SetRoot(FindAssets(o.assets));
+  if (!o.log.empty() && !Log::OpenFile(o.log)) return BadInput("cannot write the log file " + o.log);
+
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    try {
+      script = Script::Parse(o.script);
+    } catch (const ScriptError& e) {
+      return BadInput(e.what());
+    }
+  }
+
+  std::unique_ptr<Backend> backend;
+  try {
+    if (o.headless) {
+      backend = std::make_unique<HeadlessBackend>(o.scale);
+    } else {
+      WindowOptions w;
+      w.width = o.windowWidth;
+      w.height = o.windowHeight;
+      w.software = o.software;
+      backend = std::make_unique<SdlWindowBackend>(w);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "aqueduct: " << e.what() << "\n";
+    return kExitAsset;
+  }
+
+  Engine engine(*backend);
+  RegisterScreens(engine.Scenes());
+  RegisterTemplates(engine.Templates());
+
+  Prefs::Current().Open(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  uint64_t seed = o.seed ? *o.seed
+                         : o.headless ? 1
+                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine.Rand().Seed(seed);
+  Log::Info("seed: " + std::to_string(seed));
+
+  std::string error;
+  std::string scene = ChooseStart(o, engine, error);
+  if (!error.empty()) return BadInput(error);
+
+  try {
+    engine.LoadScene(scene);
+    // The load happens at the end of a frame; run an empty one to build it.
+    int frames = 0;
+    bool scriptRunning = script.has_value();
+    while (!engine.QuitRequested()) {
+      if (o.frames >= 0 && frames >= o.frames) break;
+      if (scriptRunning) scriptRunning = script->BeforeFrame(engine);
+      if (o.headless && !scriptRunning && o.frames < 0 && frames > 0) break;
+      bool last = o.frames >= 0 ? frames + 1 == o.frames : (o.headless && !scriptRunning && script);
+      if (last && !o.screenshot.empty()) engine.RequestScreenshot(o.screenshot);
+      double started = backend->RealTime();
+      engine.RunFrame();
+      ++frames;
+      if (!engine.FatalError().empty()) throw AssetError("", engine.FatalError());
+      if (!o.headless) {
+        if (engine.Idle() && !scriptRunning) {
+          // Nothing moves: sleep until an event or the next timer.
+          std::vector<InputEvent> none;
+          backend->WaitForEvent(std::min(engine.NextTimerIn(), 1.0));
+        } else if (!engine.RenderedLastFrame()) {
+          double spent = backend->RealTime() - started;
+          if (spent < Engine::kFrameTime)
+            std::this_thread::sleep_for(std::chrono::duration<double>(Engine::kFrameTime - spent));
+        }
+      }
+    }
+    if (!o.screenshot.empty() && o.frames < 0 && !(o.headless && script)) {
+      engine.RequestScreenshot(o.screenshot);
+      engine.RunFrame();
+    }
+  } catch (const AssetError& e) {
+    std::cerr << "aqueduct: missing or broken asset: " << e.what() << "\n";
+    return kExitAsset;
+  } catch (const ScriptError& e) {
+    return BadInput(e.what());
+  }
+  Log::Info("quit");
+  return engine.ExitCode();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Runs the game for a parsed command line and returns the process exit code:
+// 0 after a normal quit, 1 for a missing or broken asset, 2 for bad input
+// (options, script, pack, level, scene).
+#include "app/CommandLine.h"
+
+int RunApp(const CommandLine& options);

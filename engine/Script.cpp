@@ -1,0 +1,168 @@
+#include "engine/Script.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace {
+bool ParseNumber(const std::string& s, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+bool ParseCount(const std::string& s, int& out) {
+  try {
+    size_t used = 0;
+    long v = std::stol(s, &used);
+    if (used != s.size() || v < 0 || v > 100000000) return false;
+    out = static_cast<int>(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+Script Script::Parse(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw ScriptError(path + ": cannot read the script");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseText(ss.str(), path);
+}
+
+Script Script::ParseText(const std::string& text, const std::string& name) {
+  Script script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string t; words >> t;) w.push_back(t);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      throw ScriptError(name + ":" + std::to_string(number) + ": " + why);
+    };
+    auto want = [&](size_t n, const char* usage) {
+      if (w.size() != n) fail(std::string("expected \"") + usage + "\"");
+    };
+    auto coord = [&](size_t i, float& v, float max) {
+      if (!ParseNumber(w[i], v)) fail("\"" + w[i] + "\" is not a number");
+      if (v < 0 || v > max) fail("coordinate " + w[i] + " is outside the 720 x 1280 canvas");
+    };
+    Command c{};
+    c.line = number;
+    const std::string& op = w[0];
+    if (op == "wait") {
+      want(2, "wait FRAMES");
+      c.op = Command::Op::Wait;
+      if (!ParseCount(w[1], c.frames)) fail("\"" + w[1] + "\" is not a frame count");
+    } else if (op == "tap" || op == "press" || op == "release") {
+      want(3, (op + " X Y").c_str());
+      c.op = op == "tap" ? Command::Op::Tap : op == "press" ? Command::Op::Press : Command::Op::Release;
+      coord(1, c.a.x, 720);
+      coord(2, c.a.y, 1280);
+    } else if (op == "drag") {
+      want(6, "drag X1 Y1 X2 Y2 FRAMES");
+      c.op = Command::Op::Drag;
+      coord(1, c.a.x, 720);
+      coord(2, c.a.y, 1280);
+      coord(3, c.b.x, 720);
+      coord(4, c.b.y, 1280);
+      if (!ParseCount(w[5], c.frames) || c.frames < 1) fail("\"" + w[5] + "\" is not a frame count of 1 or more");
+    } else if (op == "key") {
+      want(2, "key back");
+      if (w[1] != "back") fail("unknown key \"" + w[1] + "\" (only \"back\")");
+      c.op = Command::Op::Back;
+    } else if (op == "pause" || op == "resume" || op == "quit") {
+      want(1, op.c_str());
+      c.op = op == "pause" ? Command::Op::Pause : op == "resume" ? Command::Op::Resume : Command::Op::Quit;
+    } else if (op == "screenshot" || op == "dump") {
+      want(2, (op + " FILE").c_str());
+      c.op = op == "screenshot" ? Command::Op::Screenshot : Command::Op::Dump;
+      c.file = w[1];
+    } else {
+      fail("unknown command \"" + op + "\"");
+    }
+    script.m_commands.push_back(c);
+  }
+  return script;
+}
+
+bool Script::BeforeFrame(Engine& engine) {
+  using T = InputEvent::Type;
+  while (true) {
+    if (m_busy > 0) {
+      const Command& c = *m_running;
+      int step = m_step++;
+      --m_busy;
+      if (c.op == Command::Op::Tap) {
+        engine.QueueInput({step == 0 ? T::PointerDown : T::PointerUp, c.a});
+      } else if (c.op == Command::Op::Drag) {
+        float t = static_cast<float>(step) / static_cast<float>(c.frames);
+        Vec2 p = c.a + (c.b - c.a) * t;
+        if (step == 0) {
+          engine.QueueInput({T::PointerDown, c.a});
+        } else {
+          engine.QueueInput({T::PointerMove, p});
+        }
+        if (m_busy == 0) engine.QueueInput({T::PointerUp, c.b});
+      }
+      return true;  // Wait frames fall through here with nothing queued
+    }
+    if (m_next >= m_commands.size()) return false;
+    const Command& c = m_commands[m_next++];
+    m_running = &c;
+    m_step = 0;
+    switch (c.op) {
+      case Command::Op::Wait:
+        m_busy = c.frames;
+        if (m_busy == 0) continue;
+        break;
+      case Command::Op::Tap:
+        m_busy = 2;
+        break;
+      case Command::Op::Drag:
+        m_busy = c.frames + 1;
+        break;
+      case Command::Op::Press:
+        engine.QueueInput({T::PointerDown, c.a});
+        return true;
+      case Command::Op::Release:
+        engine.QueueInput({T::PointerUp, c.a});
+        return true;
+      case Command::Op::Back:
+        engine.QueueInput({T::Back, {}});
+        return true;
+      case Command::Op::Pause:
+        engine.QueueInput({T::Pause, {}});
+        return true;
+      case Command::Op::Resume:
+        engine.QueueInput({T::Resume, {}});
+        return true;
+      case Command::Op::Quit:
+        engine.Quit(0);
+        return true;
+      case Command::Op::Screenshot:
+        engine.RequestScreenshot(c.file);
+        continue;
+      case Command::Op::Dump: {
+        std::ofstream out(c.file);
+        out << engine.Dump().dump(1) << "\n";
+        if (!out) Log::Error("cannot write dump " + c.file);
+        else Log::Info("dump: " + c.file);
+        continue;
+      }
+    }
+  }
+}

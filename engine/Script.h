@@ -1,0 +1,51 @@
+#pragma once
+// Scripted input, one command a line ('#' starts a comment):
+//   wait FRAMES | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 FRAMES
+//   key back | pause | resume | screenshot FILE | dump FILE | quit
+// X, Y are canvas units, origin top-left. Works headless and in a window.
+//
+// Lifecycle: Parse() reads the whole file first and throws ScriptError naming
+// the file, the line and why, so a bad script stops the run before it starts.
+// Then BeforeFrame() is called before every frame: it queues that frame's
+// input. Each input command takes one frame (a tap: the press, then the
+// release in the next frame; a drag: FRAMES frames); screenshot and dump take
+// none: the screenshot is of the frame about to run, the dump is the state
+// after the frame before.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+class Engine;
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Script {
+ public:
+  struct Command {
+    enum class Op { Wait, Tap, Press, Release, Drag, Back, Pause, Resume, Screenshot, Dump, Quit } op;
+    Vec2 a, b;
+    int frames = 0;
+    std::string file;
+    int line = 0;
+  };
+
+  static Script Parse(const std::string& path);
+  static Script ParseText(const std::string& text, const std::string& name);
+
+  // Queues this frame's input into the engine; false once the script is done.
+  bool BeforeFrame(Engine& engine);
+  bool Done() const { return m_next >= m_commands.size() && m_busy == 0; }
+  const std::vector<Command>& Commands() const { return m_commands; }
+
+ private:
+  std::vector<Command> m_commands;
+  size_t m_next = 0;
+  int m_busy = 0;     // frames left of the running command
+  int m_step = 0;     // frame index within it
+  const Command* m_running = nullptr;
+};

@@ -1,0 +1,155 @@
+#include "game/board/BoardScene.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "game/board/Party.h"
+#include "game/board/Pipe.h"
+#include "game/board/Valve.h"
+#include "game/board/Water.h"
+#include "game/screens/MusicManager.h"
+
+namespace {
+// Draw layers of the board, back to front.
+enum Layer { kBackdrop = -20, kPlate = -10, kTiles = 0, kWaterOverlay = 1, kLinks = 2, kSpray = 3, kMarkers = 4,
+             kFireworks = 5 };
+
+
+GameObject* Sprite(const char* name, const char* sprite, Vec2 size, int layer, GameObject* parent = nullptr) {
+  GameObject* o = Engine::Current().CreateObject(name, parent);
+  auto* sr = o->AddBehaviour<SpriteRenderer>(sprite, size);
+  sr->sortingOrder = layer;
+  return o;
+}
+
+GameObject* BuildPipe(GameObject* parent) {
+  Engine& e = Engine::Current();
+  GameObject* o = e.CreateObject("Pipe", parent);
+  o->AddBehaviour<SpriteRenderer>("tile_line", Vec2{1.2f, 1.2f})->sortingOrder = kTiles;
+  o->AddBehaviour<Collider>(Vec2{1.2f, 1.2f});
+  Sprite("linew2", "water_line", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
+  Sprite("anglew2", "water_angle", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
+  o->AddBehaviour<Pipe>();
+  return o;
+}
+
+GameObject* BuildLinkParticle(GameObject* parent) {
+  GameObject* o = Engine::Current().CreateObject("LinkParticle", parent);
+  auto* p = o->AddBehaviour<ParticleEmitter>();
+  p->sprite = "particle_spark";
+  p->sortingOrder = kLinks;
+  p->startColor = Color::Hex(0xbff4ff);
+  p->endColor = {1, 1, 1, 0};
+  p->rate = 0;
+  p->burst = 7;
+  p->lifetime = 0.45f;
+  p->speedMin = 0.4f;
+  p->speedMax = 1.1f;
+  p->spread = 180;
+  p->startSize = 0.34f;
+  p->endSize = 0.08f;
+  p->spin = 180;
+  p->playOnAwake = true;
+  p->destroyWhenDone = true;
+  return o;
+}
+
+GameObject* BuildFireworks(GameObject* parent) {
+  Engine& e = Engine::Current();
+  GameObject* o = e.CreateObject("Fireworks", parent);
+  static const Color kColours[] = {Color::Hex(0xffd166), Color::Hex(0xef476f), Color::Hex(0x06d6a0),
+                                   Color::Hex(0x4cc9f0), Color::Hex(0xf72585)};
+  auto* p = o->AddBehaviour<ParticleEmitter>();
+  p->sprite = "particle_star";
+  p->sortingOrder = kFireworks;
+  p->startColor = kColours[e.EffectsRand().Range(0, 5)];
+  p->endColor = {1, 1, 1, 0};
+  p->rate = 0;
+  p->burst = 48;
+  p->maxParticles = 64;
+  p->lifetime = 1.3f;
+  p->speedMin = 1.5f;
+  p->speedMax = 3.4f;
+  p->spread = 180;
+  p->gravity = {0, -2.2f};
+  p->startSize = 0.32f;
+  p->endSize = 0.1f;
+  p->spin = 240;
+  p->playOnAwake = true;
+  p->destroyWhenDone = true;
+  return o;
+}
+}  // namespace
+
+namespace BoardScene {
+
+GameObject* BuildCamera() {
+  GameObject* cam = Engine::Current().CreateObject("Main Camera");
+  cam->AddBehaviour<Camera>()->background = Color::Hex(0x10243a);
+  return cam;
+}
+
+void BuildMusicManager() {
+  GameObject* o = Engine::Current().CreateObject("MusicManager");
+  o->AddBehaviour<AudioSource>();
+  o->AddBehaviour<MusicManager>();
+}
+
+void RegisterTemplates(TemplateRegistry& templates) {
+  templates.Add("Pipe", BuildPipe);
+  templates.Add("LinkParticle", BuildLinkParticle);
+  templates.Add("Fireworks", BuildFireworks);
+}
+
+void Build() {
+  Engine& e = Engine::Current();
+  BuildCamera();
+  BuildMusicManager();
+  Sprite("Background", "background", {7.2f, 12.8f}, kBackdrop)->SetLocalPosition({0, 0, 10});
+  Sprite("Board", "board", {7.2f, 9.6f}, kPlate);
+
+  GameObject* inlet = Sprite("upperbarlink", "source", {1.2f, 1.6f}, kMarkers);
+  inlet->SetLocalPosition({0, 4.8f + 0.8f, 0});
+  Sprite("lowerbarlink", "drain", {1.2f, 1.6f}, kMarkers)->SetLocalPosition({0, -4.8f - 0.8f, 0});
+
+  // The valve is mounted on the inlet, so it moves with the source column.
+  GameObject* valve = Sprite("valve", "valve", {0.62f, 0.62f}, kMarkers + 1, inlet);
+  valve->SetLocalPosition({0.38f, -0.42f, -1});
+  Collider::Circle(*valve, 0.42f);
+  valve->AddBehaviour<Valve>();
+
+  GameObject* water = e.CreateObject("Water");
+  auto* spray = water->AddBehaviour<ParticleEmitter>();
+  spray->sprite = "particle_drop";
+  spray->sortingOrder = kSpray;
+  spray->rate = 70;
+  spray->lifetime = 0.55f;
+  spray->speedMin = 1.6f;
+  spray->speedMax = 2.6f;
+  spray->spread = 14;
+  spray->gravity = {0, -5.f};
+  spray->startSize = 0.2f;
+  spray->endSize = 0.07f;
+  spray->endColor = {1, 1, 1, 0};
+  auto* shimmer = water->AddBehaviour<Water>();
+  shimmer->colors = {Color::Hex(0x7fe3ff), Color::Hex(0x4cc9f0), Color::Hex(0xb8f1ff), Color::Hex(0x3aa8e0)};
+
+  GameObject* canvas = e.CreateObject("Canvas");
+  canvas->AddBehaviour<Canvas>();
+  // Column 0 never holds the source, so the level number has that corner.
+  GameObject* caption = e.CreateObject("LevelCaption", canvas);
+  caption->SetLocalPosition({-300, 1280 / 2.f - 52, 0});
+  caption->AddBehaviour<Text>("LEVEL", 20, Color::Hex(0xfff4e0, 0.75f), true);
+  GameObject* label = e.CreateObject("LevelText", canvas);
+  label->SetLocalPosition({-300, 1280 / 2.f - 98, 0});
+  label->AddBehaviour<Text>("", 44, Color::Hex(0xfff4e0), true);
+
+  e.CreateObject("Party")->AddBehaviour<Party>();
+}
+
+}  // namespace BoardScene

@@ -1,0 +1,115 @@
+#pragma once
+// One tile of the board: a straight (LINE) or bent (ANGLE) pipe at a cell,
+// turned in quarter turns by the player.
+//
+// Lifecycle: made by Pipe::Create from the template "Pipe" (Awake runs Refresh
+// with the template's own fields), placed under "Board", turned at random;
+// Start animates it into its orientation (tween "RotatePipe"+id, 1 s). The
+// party marks the source and drain tiles once all tiles exist. Presses and
+// releases turn it (tap: a quarter turn counter-clockwise; drag: follows the
+// finger and snaps); each turn ends by re-evaluating the water. Tiles live
+// until the scene is left.
+//
+// Orientation: at angle 0 a straight tile joins LEFT and RIGHT, a bent tile
+// LEFT and DOWN; angles turn counter-clockwise.
+#include <stdexcept>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+
+class Party;
+class GameObject;
+
+class Pipe : public Behaviour {
+ public:
+  enum class Kind { LINE = 0, ANGLE = 1 };
+  enum class Position { LEFT = 0, RIGHT = 1, UP = 2, DOWN = 3, ERROR = 4 };
+
+  // Rules of the board and of a touch.
+  static constexpr float kCellPitch = 1.2f;
+  static constexpr float kTapDistance = 0.2f;
+  static constexpr float kTurnSeconds = 0.5f;
+  static constexpr float kStartTurnSeconds = 1.0f;
+  static constexpr float kPulseScale = 1.1f;
+  static constexpr float kLinkParticleZ = -5.f;
+
+  // --- static operations ---
+  static Pipe* Create(Kind kind, int _dx, int _dy);
+  static Pipe* GetByDiscreteCoordinate(int dx, int dy);
+  static Vec3 DiscreteToContinuous(int x, int y);
+  static float GetContinuousX(float _dx);
+  static float GetContinuousY(float _dy);
+
+  // --- fields, in the order the game's data describes them ---
+  int dx = 0;
+  int dy = 0;
+  Kind kind = Kind::LINE;
+  std::string spr_line = "tile_line";
+  std::string spr_angle = "tile_angle";
+  GameObject* board = nullptr;
+  float angle = 360.f;
+  Party* party = nullptr;
+  bool first = false;
+  bool last = false;
+  GameObject* waterIn = nullptr;
+  Vec2 startDragging;
+  bool dragging = false;
+  float angleWithFingerWhenStartDragging = -1.f;
+
+  void Refresh();
+  void SetFirst() { first = true; }
+  void SetLast() { last = true; }
+  bool IsLast() const { return last; }
+
+  // Open sides at the current angle. Throw std::logic_error("Invalid kind")
+  // for a kind other than LINE or ANGLE.
+  bool IsLeftLinkable() const;
+  bool IsRightLinkable() const;
+  bool IsUpLinkable() const;
+  bool IsDownLinkable() const;
+
+  Pipe* Neighbor(int x, int y) const;
+  bool IsLeftNeighborLinkable() const;
+  bool IsRightNeighborLinkable() const;
+  bool IsUpNeighborLinkable() const;
+  bool IsDownNeighborLinkable() const;
+
+  bool IsLeftLinked() const;
+  bool IsRightLinked() const;
+  bool IsUpLinked() const;
+  bool IsDownLinked() const;
+
+  bool IsLinkedWith(const Pipe* other) const;
+  Pipe* Next(const Pipe* previous) const;
+  Position OutputDirection() const;
+  Position RelativePosition(const Pipe* other) const;
+
+  void HideWater();
+  void ShowWater();
+  bool WaterShown() const;
+  std::string ToString() const;
+
+  // --- turning (touch) ---
+  bool HasDraggedFew() const;
+  void TurnCounterClock();
+  void MatchClosestAngle();
+  void MoveToAngle(float angle);
+  void Highlight();
+  void CheckLinks();
+  void LinkParticle(int v1, int v2);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnPointerDown() override;
+  void OnPointerUp() override;
+  void OnDestroy() override;
+  bool NeedsFrames() const override { return dragging; }
+  void DumpFields(nlohmann::json& out) const override;
+
+ private:
+  std::string Key(const char* prefix) const;
+  Vec2 PointerWorld() const;
+  void Rotate(float value);
+};

@@ -1,0 +1,602 @@
+#include "tools/levels/CatalogueGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/levels/LevelPath.h"
+#include "tools/levels/DrawnLevel.h"
+#include "tools/levels/PathSearch.h"
+#include "tools/levels/Rng.h"
+
+namespace {
+constexpr int kCells = BoardPath::kCells;
+constexpr int kColumns = BoardPath::kColumns;
+constexpr int kRows = BoardPath::kRows;
+constexpr int kBlock = Tolerance::kBlockSize;
+
+// What the plan steers each pack to. Path and off-path means are the stated
+// ones, nudged where they only agree with the tile mean and the empty share
+// after rounding (beginner: 17.5 + 3.1 against 20.5 and 20.54 tiles).
+struct PackAims {
+  double pathMean, offMean;            // whole pack
+  double firstPathMean, firstOffMean;  // levels 1-100
+  int pathSpread, offSpread;           // spread of the first draw, hundredths of a tile
+};
+constexpr PackAims kAims[4] = {
+    {17.45, 3.09, 17.7, 3.1, 200, 200},  // beginner: 20.54 tiles, 20.8 in the first hundred
+    {18.24, 6.15, 22.5, 7.65, 350, 300},  // medium: 24.39, first hundred 30.15
+    {23.2, 7.99, 27.0, 9.0, 500, 400},   // hard: 31.19, first hundred 36.0
+    {23.2, 7.44, 23.6, 7.5, 350, 300},   // extra: 30.64, first hundred 31.1
+};
+
+// Longest path with upward steps the plan asks for; longer ones are only
+// drawn without (they are the search's slowest).
+constexpr int kLongestUpward = 38;
+
+using Grid = std::array<int32_t, kCells>;
+using PathKey = std::array<uint8_t, kCells + 1>;
+
+PathKey KeyOf(const BoardPath& path) {
+  PathKey key{};
+  key[0] = static_cast<uint8_t>(path.length);
+  for (int i = 0; i < path.length; ++i) key[i + 1] = path.cells[i];
+  return key;
+}
+
+int Parity(int value) { return value & 1; }
+
+// The shortest path with an upward step from start to end (same parity as end - start).
+int ShortestUpward(int start, int end) {
+  static int cache[kColumns][kColumns] = {};
+  int& known = cache[start][end];
+  if (known == 0) {
+    known = -1;
+    for (int length = kRows + std::abs(end - start) + 2; length <= kCells; length += 2)
+      if (PathSearch::UpwardExists(start, end, length)) {
+        known = length;
+        break;
+      }
+  }
+  return known;
+}
+
+struct LevelPlan {
+  bool drawn = false;
+  bool pinned = false;  // holds an extreme: length and off-path count stay as set
+  int start = 0, end = 0;
+  bool upward = false;
+  int length = 0, offPath = 0;
+  int lengthLow = 0, lengthHigh = 0;  // allowed lengths, all of the parity of end - start
+  BoardPath path;
+  std::vector<uint8_t> decoys;
+  CatalogueEntry entry{};
+};
+
+// A draw near `mean` (hundredths) with about `spread` hundredths of standard
+// deviation: the sum of three uniform draws, all in integers.
+int NearMean(Rng& rng, int mean, int spread) {
+  int value = mean;
+  for (int i = 0; i < 3; ++i) value += rng.Between(-spread, spread);
+  return value;
+}
+
+// The allowed value nearest to `hundredths`, in [low, high] with the parity of
+// low and high.
+int Snap(int hundredths, int low, int high) {
+  int value = std::clamp((std::max(hundredths, 0) + 50) / 100, low, high);
+  if (Parity(value) != Parity(low)) value += hundredths >= value * 100 ? 1 : -1;
+  return value;
+}
+
+class PackBuilder {
+ public:
+  PackBuilder(const PackTargets& targets, const PackAims& aims, Rng rng, std::set<Grid>& usedGrids,
+              std::set<PathKey>& usedPaths)
+      : m_t(targets), m_aims(aims), m_rng(rng), m_usedGrids(usedGrids), m_usedPaths(usedPaths),
+        m_levels(static_cast<size_t>(targets.levels)) {}
+
+  std::vector<CatalogueEntry> Build() {
+    PlaceDrawn();
+    PlanColumns();
+    PlanUpward();
+    PlanLengths();
+    PlanOffPath();
+    BuildPaths();
+    DealDecoyCodes();
+    Assemble();
+    std::vector<CatalogueEntry> entries;
+    entries.reserve(m_levels.size());
+    for (const LevelPlan& level : m_levels) entries.push_back(level.entry);
+    return entries;
+  }
+
+ private:
+  int N() const { return static_cast<int>(m_levels.size()); }
+  int Blocks() const { return (N() + kBlock - 1) / kBlock; }
+  std::string Fail(const std::string& what) const { return std::string(m_t.key) + ": " + what; }
+
+  void PlaceDrawn() {
+    for (const DrawnLevel& drawn : DrawnLevel::All()) {
+      if (drawn.pack != m_t.key) continue;
+      LevelPlan& level = m_levels[static_cast<size_t>(drawn.id - 1)];
+      level.drawn = true;
+      level.entry = drawn.entry;
+      level.start = drawn.entry.start;
+      level.end = drawn.entry.end;
+      const LevelPath path = LevelPath::Trace(drawn.entry.start, drawn.entry.end, drawn.entry.codes);
+      if (!path.Reached()) throw std::runtime_error(Fail("a drawn level has no solved path"));
+      level.upward = path.upwardSteps > 0;
+      level.length = path.length;
+      level.path.length = path.length;
+      level.path.upwardSteps = path.upwardSteps;
+      for (int i = 0; i < path.length; ++i)
+        level.path.cells[i] = static_cast<uint8_t>(path.cells[i].row * kColumns + path.cells[i].column);
+      int tiles = 0;
+      for (int32_t code : drawn.entry.codes) tiles += code != 0;
+      level.offPath = tiles - path.length;
+      m_usedPaths.insert(KeyOf(level.path));
+    }
+  }
+
+  // Source and drain columns: the exact counts per column and of start = end,
+  // shared out at random among the levels.
+  void PlanColumns() {
+    int starts[kColumns] = {}, ends[kColumns] = {};
+    for (int s = 1; s <= 5; ++s) starts[s] = m_t.startCount[s - 1];
+    for (int e = 0; e <= 5; ++e) ends[e] = m_t.endCount[e];
+    int same = m_t.startEqualsEnd;
+    for (const LevelPlan& level : m_levels)
+      if (level.drawn) {
+        --starts[level.start];
+        --ends[level.end];
+        same -= level.start == level.end;
+      }
+    // Levels with start = end, per column in proportion to how often each column starts and ends.
+    long weightSum = 0;
+    long weights[kColumns] = {};
+    for (int c = 1; c <= 5; ++c) weightSum += weights[c] = static_cast<long>(starts[c]) * ends[c];
+    int diagonal[kColumns] = {};
+    int given = 0;
+    for (int c = 1; c <= 5; ++c) given += diagonal[c] = static_cast<int>(same * weights[c] / weightSum);
+    while (given < same) {
+      int best = 1;
+      for (int c = 2; c <= 5; ++c)
+        if ((same * weights[c]) % weightSum > (same * weights[best]) % weightSum) best = c;
+      ++diagonal[best];
+      weights[best] = 0;  // one extra per column at most
+      ++given;
+    }
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> offStarts, offEnds;
+    for (int c = 0; c < kColumns; ++c) {
+      if (diagonal[c] > std::min(starts[c], ends[c])) throw std::runtime_error(Fail("start = end count unreachable"));
+      for (int i = 0; i < diagonal[c]; ++i) pairs.emplace_back(c, c);
+      for (int i = diagonal[c]; i < starts[c]; ++i) offStarts.push_back(c);
+      for (int i = diagonal[c]; i < ends[c]; ++i) offEnds.push_back(c);
+    }
+    m_rng.Shuffle(offEnds);
+    // Undo chance matches of start and end by swapping ends between levels.
+    for (size_t i = 0; i < offStarts.size(); ++i) {
+      if (offStarts[i] != offEnds[i]) continue;
+      bool fixed = false;
+      for (size_t k = 0; k < offStarts.size() && !fixed; ++k) {
+        const size_t j = (i + 1 + k) % offStarts.size();
+        if (offStarts[j] != offEnds[i] && offEnds[j] != offStarts[i]) {
+          std::swap(offEnds[i], offEnds[j]);
+          fixed = true;
+        }
+      }
+      if (!fixed) throw std::runtime_error(Fail("column counts leave a start = end level over"));
+    }
+    for (size_t i = 0; i < offStarts.size(); ++i) pairs.emplace_back(offStarts[i], offEnds[i]);
+    m_rng.Shuffle(pairs);
+    size_t next = 0;
+    for (LevelPlan& level : m_levels)
+      if (!level.drawn) std::tie(level.start, level.end) = pairs[next++];
+  }
+
+  // Which levels step upwards: the exact count, spread evenly over the hundreds.
+  void PlanUpward() {
+    int wanted = m_t.upwardLevels;
+    std::vector<int> open;
+    for (int i = 0; i < N(); ++i)
+      if (m_levels[i].drawn) wanted -= m_levels[i].upward;
+      else open.push_back(i);
+    // Deal the upward levels block by block in proportion to each block's open levels.
+    std::vector<std::vector<int>> byBlock(static_cast<size_t>(Blocks()));
+    for (int i : open) byBlock[static_cast<size_t>(i / kBlock)].push_back(i);
+    int dealt = 0;
+    long seen = 0;
+    for (auto& block : byBlock) {
+      seen += static_cast<long>(block.size());
+      const int upTo = static_cast<int>((wanted * seen + static_cast<long>(open.size()) / 2) / static_cast<long>(open.size()));
+      m_rng.Shuffle(block);
+      for (int k = 0; dealt < upTo && k < static_cast<int>(block.size()); ++k, ++dealt) m_levels[block[k]].upward = true;
+    }
+    if (dealt != wanted) throw std::runtime_error(Fail("could not place the upward levels"));
+  }
+
+  // Sets the allowed lengths of every open level.
+  void LengthBounds(LevelPlan& level) const {
+    const int direct = kRows + std::abs(level.end - level.start);
+    int low = std::max(m_t.path.min, direct);
+    int high = m_t.path.max;
+    if (level.upward) {
+      low = std::max(low, ShortestUpward(level.start, level.end));
+      high = std::min(high, kLongestUpward);
+    }
+    if (Parity(low) != Parity(direct)) ++low;
+    if (Parity(high) != Parity(direct)) --high;
+    if (low > high) throw std::runtime_error(Fail("a level has no allowed path length"));
+    level.lengthLow = low;
+    level.lengthHigh = high;
+  }
+
+  // A random open level from levels 101 on that `fits`.
+  template <typename Fits>
+  int PickOpen(Fits fits) {
+    std::vector<int> choices;
+    for (int i = std::min(kBlock, N() - 1); i < N(); ++i)
+      if (!m_levels[i].drawn && !m_levels[i].pinned && fits(m_levels[i])) choices.push_back(i);
+    if (choices.empty()) throw std::runtime_error(Fail("no level can hold an extreme"));
+    return choices[m_rng.Below(choices.size())];
+  }
+
+  // Block b's share of a pack total, with the first hundred's own total.
+  std::vector<long> BlockTargets(double packMean, double firstMean) const {
+    std::vector<long> targets(static_cast<size_t>(Blocks()));
+    const long total = static_cast<long>(packMean * N() + 0.5);
+    const int firstSize = std::min(N(), kBlock);
+    targets[0] = static_cast<long>(firstMean * firstSize + 0.5);
+    const long rest = total - targets[0];
+    const int restLevels = N() - firstSize;
+    long given = 0;
+    for (int b = 1; b < Blocks(); ++b) {
+      const int size = std::min(kBlock, N() - b * kBlock);
+      const long upTo = rest * (b * kBlock + size - firstSize) / std::max(1, restLevels);
+      targets[static_cast<size_t>(b)] = upTo - given;
+      given = upTo;
+    }
+    return targets;
+  }
+
+  // Nudges open, unpinned levels by `step` until each block's sum of `value`
+  // lies within one step of its target.
+  template <typename Value, typename Can>
+  void RepairBlocks(const std::vector<long>& targets, int step, Value value, Can canMove) {
+    for (int b = 0; b < Blocks(); ++b) {
+      std::vector<int> movable;
+      long sum = 0;
+      for (int i = b * kBlock; i < std::min(N(), (b + 1) * kBlock); ++i) {
+        sum += value(m_levels[i]);
+        if (!m_levels[i].drawn && !m_levels[i].pinned) movable.push_back(i);
+      }
+      const long target = targets[static_cast<size_t>(b)];
+      for (int guard = 0; std::abs(sum - target) >= step && guard < 100000; ++guard) {
+        const int direction = sum < target ? 1 : -1;
+        LevelPlan& level = m_levels[movable[m_rng.Below(movable.size())]];
+        if (!canMove(level, direction * step)) continue;
+        value(level) += direction * step;
+        sum += direction * step;
+      }
+      if (std::abs(sum - target) >= step) throw std::runtime_error(Fail("block sums out of reach"));
+    }
+  }
+
+  void PlanLengths() {
+    for (LevelPlan& level : m_levels)
+      if (!level.drawn) LengthBounds(level);
+    // The extremes: the shortest path carries the fewest tiles, the longest the most.
+    const PackTargets& t = m_t;
+    const int shortest = PickOpen([&](const LevelPlan& l) {
+      return !l.upward && l.lengthLow <= t.path.min && Parity(l.lengthLow) == Parity(t.path.min);
+    });
+    m_levels[shortest].length = t.path.min;
+    m_levels[shortest].offPath = std::clamp(t.tiles.min - t.path.min, t.offPath.min, t.offPath.max);
+    m_levels[shortest].pinned = true;
+    const int longest = PickOpen([&](const LevelPlan& l) {
+      return !l.upward && l.lengthHigh >= t.path.max && Parity(l.lengthHigh) == Parity(t.path.max);
+    });
+    m_levels[longest].length = t.path.max;
+    m_levels[longest].offPath =
+        std::clamp(t.tiles.max - t.path.max, t.offPath.min, std::min(t.offPath.max, kCells - t.path.max));
+    m_levels[longest].pinned = true;
+
+    const std::vector<long> targets = BlockTargets(m_aims.pathMean, m_aims.firstPathMean);
+    const int restMean = static_cast<int>(100.0 * (m_aims.pathMean * N() - m_aims.firstPathMean * kBlock) /
+                                          std::max(1, N() - kBlock));
+    for (int i = 0; i < N(); ++i) {
+      LevelPlan& level = m_levels[i];
+      if (level.drawn || level.pinned) continue;
+      const int mean = i < kBlock ? static_cast<int>(100 * m_aims.firstPathMean) : restMean;
+      level.length = Snap(NearMean(m_rng, mean, m_aims.pathSpread), level.lengthLow, level.lengthHigh);
+    }
+    RepairBlocks(
+        targets, 2, [](LevelPlan& l) -> int& { return l.length; },
+        [](const LevelPlan& l, int by) { return l.length + by >= l.lengthLow && l.length + by <= l.lengthHigh; });
+  }
+
+  int OffLow(const LevelPlan& l) const { return std::max(m_t.offPath.min, m_t.tiles.min - l.length); }
+  int OffHigh(const LevelPlan& l) const {
+    return std::min({m_t.offPath.max, m_t.tiles.max - l.length, kCells - l.length});
+  }
+
+  void PlanOffPath() {
+    const PackTargets& t = m_t;
+    auto holds = [&](const LevelPlan& l, int off) { return off >= OffLow(l) && off <= OffHigh(l); };
+    bool fewest = false, most = false;
+    for (const LevelPlan& l : m_levels)
+      if (l.drawn || l.pinned) {
+        fewest |= l.offPath == t.offPath.min;
+        most |= l.offPath == t.offPath.max;
+      }
+    if (!fewest) {
+      const int i = PickOpen([&](const LevelPlan& l) { return holds(l, t.offPath.min); });
+      m_levels[i].offPath = t.offPath.min;
+      m_levels[i].pinned = true;
+    }
+    if (!most) {
+      const int i = PickOpen([&](const LevelPlan& l) { return holds(l, t.offPath.max); });
+      m_levels[i].offPath = t.offPath.max;
+      m_levels[i].pinned = true;
+    }
+    const std::vector<long> targets = BlockTargets(m_aims.offMean, m_aims.firstOffMean);
+    const int restMean = static_cast<int>(100.0 * (m_aims.offMean * N() - m_aims.firstOffMean * kBlock) /
+                                          std::max(1, N() - kBlock));
+    for (int i = 0; i < N(); ++i) {
+      LevelPlan& level = m_levels[i];
+      if (level.drawn || level.pinned) continue;
+      const int mean = i < kBlock ? static_cast<int>(100 * m_aims.firstOffMean) : restMean;
+      const int drawn = (NearMean(m_rng, mean, m_aims.offSpread) + 50) / 100;
+      level.offPath = std::clamp(drawn, OffLow(level), OffHigh(level));
+    }
+    RepairBlocks(
+        targets, 1, [](LevelPlan& l) -> int& { return l.offPath; },
+        [&](const LevelPlan& l, int by) { return holds(l, l.offPath + by); });
+  }
+
+  // --- Paths ---------------------------------------------------------------
+
+  // Share of each code among the path tiles the plan aims at: the pack's code
+  // shares less a sixth of the off-path tiles each. Codes 3 and 5 (and 4 and 6)
+  // come in equal numbers on any path, so each pair aims at its average.
+  std::array<double, 6> PathCodeAims() const {
+    const double tiles = (m_aims.pathMean + m_aims.offMean) * N();
+    const double off = m_aims.offMean * N();
+    std::array<double, 6> aim{};
+    double sum = 0;
+    for (int k = 0; k < 6; ++k) sum += aim[k] = m_t.codeSharePercent[k] / 100.0 * tiles - off / 6.0;
+    const double bends35 = (aim[2] + aim[4]) / 2, bends46 = (aim[3] + aim[5]) / 2;
+    aim[2] = aim[4] = bends35;
+    aim[3] = aim[5] = bends46;
+    for (double& a : aim) a /= sum;
+    return aim;
+  }
+
+  std::vector<BoardPath> Candidates(const LevelPlan& level) {
+    std::vector<BoardPath> candidates;
+    if (!level.upward) {
+      int fewest = 0, most = 0;
+      if (!PathSearch::BendRowRange(level.start, level.end, level.length, fewest, most))
+        throw std::runtime_error(Fail("no downward path of a planned length"));
+      for (int k = 0; k < 16; ++k) {
+        BoardPath path;
+        const int bends = fewest + static_cast<int>(m_rng.Below(static_cast<uint64_t>(most - fewest + 1)));
+        if (PathSearch::Downward(m_rng, level.start, level.end, level.length, bends, path)) candidates.push_back(path);
+      }
+    } else {
+      for (int tries = 0; tries < 64 && candidates.size() < 8; ++tries) {
+        PathSearch::Options options;
+        options.maxUpward = tries < 48 ? 1 + static_cast<int>(m_rng.Below(3)) : kCells;
+        options.straightPercent = 10 * static_cast<int>(m_rng.Below(8));
+        options.nodeBudget = 20000;
+        BoardPath path;
+        if (PathSearch::WithUpward(m_rng, level.start, level.end, level.length, options, path))
+          candidates.push_back(path);
+      }
+    }
+    if (candidates.empty()) throw std::runtime_error(Fail("no path found for a planned level"));
+    return candidates;
+  }
+
+  static int DistinctColumns(const BoardPath& path) {
+    int seen = 0;
+    for (int i = 0; i < path.length; ++i) seen |= 1 << (path.cells[i] % kColumns);
+    return __builtin_popcount(static_cast<unsigned>(seen));
+  }
+
+  void BuildPaths() {
+    const std::array<double, 6> aim = PathCodeAims();
+    std::array<double, 6> onPath{};
+    double pathTiles = 0;
+    for (LevelPlan& level : m_levels) {
+      if (!level.drawn) {
+        std::vector<BoardPath> candidates = Candidates(level);
+        // Fresh paths first; among them, the one that keeps the code counts
+        // nearest their aim, with a little weight for paths that cross more columns.
+        bool anyFresh = false;
+        for (const BoardPath& c : candidates) anyFresh |= !m_usedPaths.count(KeyOf(c));
+        double bestScore = 0;
+        const BoardPath* best = nullptr;
+        for (const BoardPath& c : candidates) {
+          if (anyFresh && m_usedPaths.count(KeyOf(c))) continue;
+          const std::array<int, 6> counts = c.CodeCounts();
+          double error = 0;
+          for (int k = 0; k < 6; ++k) {
+            const double d = onPath[k] + counts[k] - aim[k] * (pathTiles + level.length);
+            error += d * d;
+          }
+          const double score = error - 2.0 * DistinctColumns(c);
+          if (!best || score < bestScore) {
+            best = &c;
+            bestScore = score;
+          }
+        }
+        level.path = *best;
+        m_usedPaths.insert(KeyOf(level.path));
+        PlaceDecoys(level);
+      }
+      const std::array<int, 6> counts = level.path.CodeCounts();
+      for (int k = 0; k < 6; ++k) onPath[k] += counts[k];
+      pathTiles += level.length;
+    }
+  }
+
+  // Off-path tiles go mostly beside the path, where a player has to think
+  // about them, and keep apart from each other so they do not heap up in a corner.
+  void PlaceDecoys(LevelPlan& level) {
+    const uint64_t path = level.path.Mask();
+    uint64_t chosen = 0;
+    level.decoys.clear();
+    for (int d = 0; d < level.offPath; ++d) {
+      long weights[kCells] = {};
+      long total = 0;
+      for (int cell = 0; cell < kCells; ++cell) {
+        if ((path | chosen) >> cell & 1) continue;
+        const int row = cell / kColumns, column = cell % kColumns;
+        int beside = 0, corner = 0, crowd = 0;
+        for (int dr = -1; dr <= 1; ++dr)
+          for (int dc = -1; dc <= 1; ++dc) {
+            const int r = row + dr, c = column + dc;
+            if ((dr == 0 && dc == 0) || r < 0 || r >= kRows || c < 0 || c >= kColumns) continue;
+            const bool side = dr == 0 || dc == 0;
+            const int other = r * kColumns + c;
+            if (path >> other & 1) (side ? beside : corner) = 1;
+            if (side && (chosen >> other & 1)) ++crowd;
+          }
+        const long base = beside ? 8 : corner ? 3 : 1;
+        total += weights[cell] = base * 12 / (1 + 2 * crowd);
+      }
+      long pick = static_cast<long>(m_rng.Below(static_cast<uint64_t>(total)));
+      int cell = 0;
+      while (pick >= weights[cell]) pick -= weights[cell++];
+      chosen |= uint64_t{1} << cell;
+      level.decoys.push_back(static_cast<uint8_t>(cell));
+    }
+  }
+
+  // --- Decoy codes ---------------------------------------------------------
+
+  void DealDecoyCodes() {
+    std::array<long, 6> onPath{}, fixedOff{};
+    long tiles = 0, off = 0, freeDecoys = 0;
+    for (const LevelPlan& level : m_levels) {
+      const std::array<int, 6> counts = level.path.CodeCounts();
+      for (int k = 0; k < 6; ++k) onPath[k] += counts[k];
+      tiles += level.length + level.offPath;
+      off += level.offPath;
+      if (level.drawn) {
+        const uint64_t mask = level.path.Mask();
+        for (int cell = 0; cell < kCells; ++cell)
+          if (level.entry.codes[cell] != 0 && !(mask >> cell & 1)) ++fixedOff[level.entry.codes[cell] - 1];
+      } else {
+        freeDecoys += level.offPath;
+      }
+    }
+    // Each code's count among the open decoys: what its share of all tiles
+    // asks for, held within a sixth of the off-path tiles +- 3.5 points.
+    std::array<double, 6> wanted{};
+    std::array<long, 6> count{}, low{}, high{};
+    long sum = 0;
+    for (int k = 0; k < 6; ++k) {
+      wanted[k] = m_t.codeSharePercent[k] / 100.0 * static_cast<double>(tiles) - static_cast<double>(onPath[k]) -
+                  static_cast<double>(fixedOff[k]);
+      low[k] = static_cast<long>(static_cast<double>(off) * (Tolerance::kOffPathShareTarget - 3.5) / 100.0 + 1.0) - fixedOff[k];
+      high[k] = static_cast<long>(static_cast<double>(off) * (Tolerance::kOffPathShareTarget + 3.5) / 100.0) - fixedOff[k];
+      count[k] = std::clamp(static_cast<long>(wanted[k] + 0.5), std::max(0L, low[k]), high[k]);
+      sum += count[k];
+    }
+    while (sum != freeDecoys) {
+      const int direction = sum < freeDecoys ? 1 : -1;
+      int best = -1;
+      for (int k = 0; k < 6; ++k) {
+        if (direction > 0 ? count[k] >= high[k] : count[k] <= std::max(0L, low[k])) continue;
+        const double gap = (static_cast<double>(count[k]) - wanted[k]) * direction;
+        const double bestGap = best < 0 ? 0 : (static_cast<double>(count[best]) - wanted[best]) * direction;
+        if (best < 0 || gap < bestGap) best = k;
+      }
+      if (best < 0) throw std::runtime_error(Fail("decoy codes cannot meet the shares"));
+      count[best] += direction;
+      sum += direction;
+    }
+    std::vector<int32_t> codes;
+    for (int k = 0; k < 6; ++k) codes.insert(codes.end(), static_cast<size_t>(count[k]), k + 1);
+    m_rng.Shuffle(codes);
+    size_t next = 0;
+    for (LevelPlan& level : m_levels) {
+      if (level.drawn) continue;
+      level.entry = CatalogueEntry{level.start, level.end, {}};
+      level.path.WriteCodes(level.entry.codes);
+      for (uint8_t cell : level.decoys) level.entry.codes[cell] = codes[next++];
+    }
+  }
+
+  // Every grid once in the whole catalogue: a level that repeats another gets
+  // its decoys moved to other cells (a level without decoys has a path of its own).
+  void Assemble() {
+    for (LevelPlan& level : m_levels) {
+      if (level.drawn) continue;  // their grids are taken before any pack is built
+      for (int attempt = 0;; ++attempt) {
+        Grid grid;
+        std::copy(std::begin(level.entry.codes), std::end(level.entry.codes), grid.begin());
+        if (m_usedGrids.insert(grid).second) break;
+        if (level.decoys.empty() || attempt > 100)
+          throw std::runtime_error(Fail("a grid repeats and cannot be changed"));
+        std::vector<int32_t> codes;
+        for (uint8_t cell : level.decoys) codes.push_back(level.entry.codes[cell]);
+        PlaceDecoys(level);
+        level.entry = CatalogueEntry{level.start, level.end, {}};
+        level.path.WriteCodes(level.entry.codes);
+        for (size_t d = 0; d < codes.size(); ++d) level.entry.codes[level.decoys[d]] = codes[d];
+      }
+    }
+  }
+
+  const PackTargets& m_t;
+  const PackAims& m_aims;
+  Rng m_rng;
+  std::set<Grid>& m_usedGrids;
+  std::set<PathKey>& m_usedPaths;
+  std::vector<LevelPlan> m_levels;
+};
+}  // namespace
+
+std::vector<std::vector<CatalogueEntry>> CatalogueGenerator::Generate() {
+  std::set<Grid> usedGrids;
+  std::set<PathKey> usedPaths;
+  // The drawn levels' grids are taken before any pack is built, so nothing repeats them.
+  for (const DrawnLevel& drawn : DrawnLevel::All()) {
+    Grid grid;
+    std::copy(std::begin(drawn.entry.codes), std::end(drawn.entry.codes), grid.begin());
+    usedGrids.insert(grid);
+  }
+  Rng root(m_seed);
+  std::vector<std::vector<CatalogueEntry>> tables;
+  const auto& packs = PackTargets::All();
+  for (size_t p = 0; p < packs.size(); ++p) {
+    PackBuilder builder(packs[p], kAims[p], root.Fork(p + 1), usedGrids, usedPaths);
+    tables.push_back(builder.Build());
+  }
+  return tables;
+}
+
+std::string CatalogueGenerator::TableFileName(const PackTargets& pack) { return std::string(pack.key) + ".inc"; }
+
+std::string CatalogueGenerator::TableSource(const PackTargets& pack, std::span<const CatalogueEntry> entries,
+                                            uint64_t seed) {
+  std::ostringstream out;
+  out << "// Generated by `aqueduct-levels generate --seed " << seed << "`; do not edit by hand.\n"
+      << "// The " << pack.key << " pack, " << entries.size()
+      << " levels in order, one a line: start, end, then the 48 cell codes, row 0 (bottom) first.\n";
+  for (const CatalogueEntry& e : entries) {
+    out << "{" << e.start << ", " << e.end << ", {";
+    for (int i = 0; i < kCells; ++i) out << (i == 0 ? "" : i % kColumns == 0 ? ", " : ",") << e.codes[i];
+    out << "}},\n";
+  }
+  return out.str();
+}

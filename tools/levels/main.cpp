@@ -1,0 +1,192 @@
+// aqueduct-levels: the level catalogue tool.
+//   export                      the compiled-in catalogue as JSON lines
+//   stats                       each pack's figures beside their targets
+//   verify                      every rule and figure; exit 1 with the faults
+//   generate --seed N --out DIR write the four tables for seed N into DIR
+//   joined [--trials N] [--seed N]
+//                               how often the random start angles already join a level
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/levels/CatalogueCheck.h"
+#include "tools/levels/CatalogueGenerator.h"
+#include "tools/levels/JoinedAtStart.h"
+#include "tools/levels/PackFigures.h"
+#include "tools/levels/PackReport.h"
+
+namespace {
+constexpr const char* kUsage =
+    "usage: aqueduct-levels export | stats | verify | generate --seed N --out DIR | joined [--trials N] [--seed N]\n";
+
+struct Options {
+  std::optional<uint64_t> seed;
+  std::optional<long> trials;
+  std::string out;
+};
+
+bool ParseNumber(const std::string& text, uint64_t& value) {
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoull(text);
+  return true;
+}
+
+// Parses the options after the command; prints the reason and returns false on a bad one.
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc) {
+      std::cerr << "aqueduct-levels: " << name << " needs a value\n" << kUsage;
+      return false;
+    }
+    const std::string value = argv[++i];
+    uint64_t number = 0;
+    if (name == "--out") {
+      options.out = value;
+    } else if ((name == "--seed" || name == "--trials") && ParseNumber(value, number)) {
+      if (name == "--seed") options.seed = number;
+      else options.trials = static_cast<long>(number);
+    } else if (name == "--seed" || name == "--trials") {
+      std::cerr << "aqueduct-levels: " << name << " takes a whole number, not \"" << value << "\"\n";
+      return false;
+    } else {
+      std::cerr << "aqueduct-levels: unknown option " << name << "\n" << kUsage;
+      return false;
+    }
+  }
+  return true;
+}
+
+int Export() {
+  char line[1024];  // 48 codes of up to 11 characters and the rest
+  for (const CatalogueCheck::Table& table : CatalogueCheck::Compiled()) {
+    for (size_t i = 0; i < table.entries.size(); ++i) {
+      const CatalogueEntry& e = table.entries[i];
+      int n = std::snprintf(line, sizeof line, "{\"pack\":\"%s\",\"id\":%zu,\"start\":%d,\"end\":%d,\"grid\":[",
+                            table.targets->key, i + 1, e.start, e.end);
+      for (int c = 0; c < 48; ++c) n += std::snprintf(line + n, sizeof line - n, c ? ",%d" : "%d", e.codes[c]);
+      std::snprintf(line + n, sizeof line - n, "]}\n");
+      std::fputs(line, stdout);
+    }
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Stats() {
+  for (const CatalogueCheck::Table& table : CatalogueCheck::Compiled()) {
+    std::printf("%s\n", table.targets->key);
+    std::printf("  %-40s %-12s %-30s\n", "figure", "actual", "target");
+    for (const FigureRow& row : PackReport::Compare(PackFigures::Of(table.entries), *table.targets))
+      std::printf("  %-40s %-12s %-30s%s\n", row.figure.c_str(), row.actual.c_str(), row.target.c_str(),
+                  row.ok ? "" : "  << off target");
+    std::printf("\n");
+  }
+  return 0;
+}
+
+int Verify() {
+  const std::vector<CatalogueCheck::Table> tables = CatalogueCheck::Compiled();
+  const std::vector<std::string> faults = CatalogueCheck::Run(tables);
+  for (const std::string& fault : faults) std::printf("FAIL %s\n", fault.c_str());
+  size_t levels = 0;
+  for (const CatalogueCheck::Table& table : tables) levels += table.entries.size();
+  if (!faults.empty()) {
+    std::printf("catalogue check failed: %zu faults\n", faults.size());
+    return 1;
+  }
+  std::printf("catalogue ok: %zu levels in %zu packs\n", levels, tables.size());
+  return 0;
+}
+
+int Generate(const Options& options) {
+  if (!options.seed || options.out.empty()) {
+    std::cerr << "aqueduct-levels: generate needs --seed N and --out DIR\n" << kUsage;
+    return 2;
+  }
+  std::vector<std::vector<CatalogueEntry>> tables;
+  try {
+    tables = CatalogueGenerator(*options.seed).Generate();
+  } catch (const std::exception& error) {
+    std::cerr << "aqueduct-levels: generate failed: " << error.what() << "\n";
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.out, ec);
+  if (ec) {
+    std::cerr << "aqueduct-levels: cannot make " << options.out << ": " << ec.message() << "\n";
+    return 1;
+  }
+  std::vector<CatalogueCheck::Table> check;
+  const auto& packs = PackTargets::All();
+  for (size_t p = 0; p < packs.size(); ++p) {
+    const std::string path = (std::filesystem::path(options.out) / CatalogueGenerator::TableFileName(packs[p])).string();
+    const std::string text = CatalogueGenerator::TableSource(packs[p], tables[p], *options.seed);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+      std::cerr << "aqueduct-levels: cannot write " << path << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+    check.push_back({&packs[p], tables[p]});
+  }
+  // The tables are written either way, so a miss can be looked at.
+  const std::vector<std::string> faults = CatalogueCheck::Run(check);
+  for (const std::string& fault : faults) std::cerr << "FAIL " << fault << "\n";
+  return faults.empty() ? 0 : 1;
+}
+
+int Joined(const Options& options) {
+  const long trials = options.trials.value_or(20000);
+  Rng rng(options.seed.value_or(1));
+  std::printf("%-10s %8s %14s %18s %22s %22s\n", "pack", "levels", "joined boards", "trials", "simulated share",
+              "exact share");
+  long allJoined = 0, allTrials = 0;
+  double allExact = 0, leftOut = 0;
+  size_t allLevels = 0;
+  for (const CatalogueCheck::Table& table : CatalogueCheck::Compiled()) {
+    long joined = 0;
+    double exact = 0;
+    for (const CatalogueEntry& entry : table.entries) {
+      joined += JoinedAtStart::Simulate(entry, rng, trials);
+      exact += JoinedAtStart::Exact(entry, 1e-18, &leftOut);
+    }
+    const long packTrials = trials * static_cast<long>(table.entries.size());
+    std::printf("%-10s %8zu %14ld %18ld %22.3e %22.3e\n", table.targets->key, table.entries.size(), joined, packTrials,
+                packTrials ? static_cast<double>(joined) / static_cast<double>(packTrials) : 0.0,
+                table.entries.empty() ? 0.0 : exact / static_cast<double>(table.entries.size()));
+    allJoined += joined;
+    allTrials += packTrials;
+    allExact += exact;
+    allLevels += table.entries.size();
+  }
+  std::printf("%-10s %8zu %14ld %18ld %22.3e %22.3e\n", "all", allLevels, allJoined, allTrials,
+              allTrials ? static_cast<double>(allJoined) / static_cast<double>(allTrials) : 0.0,
+              allLevels ? allExact / static_cast<double>(allLevels) : 0.0);
+  std::printf("(exact sums leave out walks below 1e-18; together they weigh at most %.1e)\n", leftOut);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string command = argv[1];
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+  if (command == "export") return Export();
+  if (command == "stats") return Stats();
+  if (command == "verify") return Verify();
+  if (command == "generate") return Generate(options);
+  if (command == "joined") return Joined(options);
+  std::cerr << "aqueduct-levels: unknown command \"" << command << "\"\n" << kUsage;
+  return 2;
+}

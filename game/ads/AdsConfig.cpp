@@ -1,0 +1,149 @@
+#include "game/ads/AdsConfig.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+using Member = std::variant<bool AdsConfig::*, std::string AdsConfig::*, std::vector<std::string> AdsConfig::*>;
+
+struct Field {
+  const char* name;
+  Member member;
+  size_t minEntries = 0;  // lists the controllers index
+};
+
+const Field kFields[] = {
+    {"test_Ads", &AdsConfig::test_Ads},
+    {"bannerAd", &AdsConfig::bannerAd},
+    {"adaptiveBannerAd", &AdsConfig::adaptiveBannerAd},
+    {"smartBannerAd", &AdsConfig::smartBannerAd},
+    {"bannerTop", &AdsConfig::bannerTop},
+    {"interstitialAd", &AdsConfig::interstitialAd},
+    {"interstitialVideoAd", &AdsConfig::interstitialVideoAd},
+    {"appOpenAd", &AdsConfig::appOpenAd},
+    {"rewardedInterstitialVideoAd", &AdsConfig::rewardedInterstitialVideoAd},
+    {"nativeAdvancedAd", &AdsConfig::nativeAdvancedAd},
+    {"nativeAdvancedVideoAd", &AdsConfig::nativeAdvancedVideoAd},
+    {"rewardVideoAd", &AdsConfig::rewardVideoAd},
+    {"appIdLiveAndroid", &AdsConfig::appIdLiveAndroid},
+    {"bannerAdIDS", &AdsConfig::bannerAdIDS},
+    {"interstitialAdIDS", &AdsConfig::interstitialAdIDS, AdsConfig::kPrioritySlots},
+    {"rewardedInterstitialAdIDS", &AdsConfig::rewardedInterstitialAdIDS, 1},
+    {"rewardedVideoAdIDS", &AdsConfig::rewardedVideoAdIDS, AdsConfig::kPrioritySlots},
+    {"nativeAdvancedAdIDS", &AdsConfig::nativeAdvancedAdIDS},
+    {"appOpenAdIDS", &AdsConfig::appOpenAdIDS},
+    {"appIdLiveIOS", &AdsConfig::appIdLiveIOS},
+    {"bannerAdiosIDS", &AdsConfig::bannerAdiosIDS},
+    {"interstitialiosAdIDS", &AdsConfig::interstitialiosAdIDS},
+    {"rewardedVideoiosAdIDS", &AdsConfig::rewardedVideoiosAdIDS},
+    {"nativeAdvancediosAdIDS", &AdsConfig::nativeAdvancediosAdIDS},
+    {"appOpeniosAdIDS", &AdsConfig::appOpeniosAdIDS},
+    {"AppId", &AdsConfig::AppId},
+    {"bannerId", &AdsConfig::bannerId},
+    {"interstitialId", &AdsConfig::interstitialId},
+    {"interstitialVideoId", &AdsConfig::interstitialVideoId},
+    {"rewardedinterstitialVideoId", &AdsConfig::rewardedinterstitialVideoId},
+    {"rewardedVideoId", &AdsConfig::rewardedVideoId},
+    {"nativeAdvancedId", &AdsConfig::nativeAdvancedId},
+    {"nativeAdvancedVideoId", &AdsConfig::nativeAdvancedVideoId},
+    {"appOpenAdId", &AdsConfig::appOpenAdId},
+};
+
+std::string Shown(const json& value) {
+  std::string text = value.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+// Stores `value` into `field`; returns the reason when it doesn't fit.
+std::string Set(const Field& field, const json& value, AdsConfig& config) {
+  if (auto* flag = std::get_if<bool AdsConfig::*>(&field.member)) {
+    if (!value.is_boolean()) return "must be true or false (got " + Shown(value) + ")";
+    config.*(*flag) = value.get<bool>();
+    return {};
+  }
+  if (auto* text = std::get_if<std::string AdsConfig::*>(&field.member)) {
+    if (!value.is_string()) return "must be a text (got " + Shown(value) + ")";
+    config.*(*text) = value.get<std::string>();
+    return {};
+  }
+  auto list = std::get<std::vector<std::string> AdsConfig::*>(field.member);
+  if (!value.is_array()) return "must be a list of texts (got " + Shown(value) + ")";
+  std::vector<std::string> entries;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (!value[i].is_string()) return "entry " + std::to_string(i) + " must be a text (got " + Shown(value[i]) + ")";
+    entries.push_back(value[i].get<std::string>());
+  }
+  if (entries.size() < field.minEntries) {
+    return "needs at least " + std::to_string(field.minEntries) +
+           (field.minEntries == 1 ? " entry" : " entries, one per priority slot,") + " (has " +
+           std::to_string(entries.size()) + ")";
+  }
+  config.*list = std::move(entries);
+  return {};
+}
+
+}  // namespace
+
+bool AdsConfig::Parse(std::string_view jsonText, const std::string& fileName, AdsConfig& config,
+                      std::string& error) {
+  json root;
+  try {
+    root = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    size_t tag = what.find("] ");
+    error = fileName + ": not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+    return false;
+  }
+  if (!root.is_object()) {
+    error = fileName + ": must hold one JSON object of ad settings";
+    return false;
+  }
+  AdsConfig result = config;
+  std::set<std::string> known;
+  for (const Field& field : kFields) {
+    known.insert(field.name);
+    auto found = root.find(field.name);
+    if (found == root.end()) {
+      error = fileName + ": field \"" + field.name + "\" is missing";
+      return false;
+    }
+    std::string reason = Set(field, *found, result);
+    if (!reason.empty()) {
+      error = fileName + ": field \"" + field.name + "\" " + reason;
+      return false;
+    }
+  }
+  for (const auto& [key, value] : root.items()) {
+    if (!known.count(key)) {
+      error = fileName + ": field \"" + key + "\" is not an ad setting";
+      return false;
+    }
+  }
+  config = std::move(result);
+  return true;
+}
+
+bool AdsConfig::LoadFile(const std::string& path, AdsConfig& config, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  return Parse(text.str(), path, config, error);
+}

@@ -167,12 +167,12 @@ bool AdNetworkConfig::LoadFile(const std::string& path, AdNetworkConfig& config,
   return Parse(text.str(), path, config, error);
 }
 
-bool AdNetworkConfig::ApplyOverrides(std::string_view spec, AdNetworkConfig& config, std::string& error) {
+bool AdNetworkConfig::ApplyOverrides(std::string_view overrides, AdNetworkConfig& config, std::string& error) {
   AdNetworkConfig result = config;
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t comma = spec.find(',', start);
-    std::string_view item = spec.substr(start, comma == std::string_view::npos ? std::string_view::npos
+  while (start <= overrides.size()) {
+    size_t comma = overrides.find(',', start);
+    std::string_view item = overrides.substr(start, comma == std::string_view::npos ? std::string_view::npos
                                                                                 : comma - start);
     size_t equals = item.find('=');
     if (equals == std::string_view::npos) {

@@ -48,5 +48,5 @@ struct AdNetworkConfig {
   static bool Parse(std::string_view jsonText, const std::string& fileName, AdNetworkConfig& config,
                     std::string& error);
   // "key=value,key=value"; values as in the file, auto_close also "off" or "default".
-  static bool ApplyOverrides(std::string_view spec, AdNetworkConfig& config, std::string& error);
+  static bool ApplyOverrides(std::string_view overrides, AdNetworkConfig& config, std::string& error);
 };

@@ -41,7 +41,7 @@ class SimAd;
 
 }  // namespace
 
-struct SimulatedAdNetworkCore : std::enable_shared_from_this<SimulatedAdNetworkCore> {
+struct SimulatedAdNetworkCore {
   struct PendingLoad {
     uint64_t order = 0;
     double readyAt = 0.0;

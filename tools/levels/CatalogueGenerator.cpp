@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -407,7 +408,7 @@ class PackBuilder {
   static int DistinctColumns(const BoardPath& path) {
     int seen = 0;
     for (int i = 0; i < path.length; ++i) seen |= 1 << (path.cells[i] % kColumns);
-    return __builtin_popcount(static_cast<unsigned>(seen));
+    return std::popcount(static_cast<unsigned>(seen));
   }
 
   void BuildPaths() {

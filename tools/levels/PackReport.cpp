@@ -1,5 +1,6 @@
 #include "tools/levels/PackReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

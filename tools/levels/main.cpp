@@ -1,7 +1,8 @@
 // aqueduct-levels: the level catalogue tool.
 //   export                      the compiled-in catalogue as JSON lines
-//   stats                       each pack's figures beside their targets
-//   verify                      every rule and figure; exit 1 with the faults
+//   stats [--input FILE]        each pack's figures beside their targets
+//   verify [--input FILE]       every rule and figure; exit 1 with the faults
+//                               (--input: a catalogue in the export form instead of the compiled one)
 //   generate --seed N --out DIR write the four tables for seed N into DIR
 //   joined [--trials N] [--seed N]
 //                               how often the random start angles already join a level
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tools/levels/CatalogueCheck.h"
+#include "tools/levels/CatalogueFile.h"
 #include "tools/levels/CatalogueGenerator.h"
 #include "tools/levels/JoinedAtStart.h"
 #include "tools/levels/PackFigures.h"
@@ -23,12 +25,14 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: aqueduct-levels export | stats | verify | generate --seed N --out DIR | joined [--trials N] [--seed N]\n";
+    "usage: aqueduct-levels export | stats [--input FILE] | verify [--input FILE] | generate --seed N --out DIR |\n"
+    "       joined [--trials N] [--seed N]\n";
 
 struct Options {
   std::optional<uint64_t> seed;
   std::optional<long> trials;
   std::string out;
+  std::string input;
 };
 
 bool ParseNumber(const std::string& text, uint64_t& value) {
@@ -49,6 +53,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     uint64_t number = 0;
     if (name == "--out") {
       options.out = value;
+    } else if (name == "--input") {
+      options.input = value;
     } else if ((name == "--seed" || name == "--trials") && ParseNumber(value, number)) {
       if (name == "--seed") options.seed = number;
       else options.trials = static_cast<long>(number);
@@ -78,8 +84,24 @@ int Export() {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int Stats() {
-  for (const CatalogueCheck::Table& table : CatalogueCheck::Compiled()) {
+// The compiled-in tables, or those of --input (kept in `storage`); false after printing why not.
+bool LoadTables(const Options& options, CatalogueFile::Tables& storage, std::vector<CatalogueCheck::Table>& tables) {
+  tables = CatalogueCheck::Compiled();
+  if (options.input.empty()) return true;
+  std::string error;
+  if (!CatalogueFile::Read(options.input, storage, error)) {
+    std::cerr << "aqueduct-levels: " << error << "\n";
+    return false;
+  }
+  for (size_t p = 0; p < tables.size(); ++p) tables[p].entries = storage[p];
+  return true;
+}
+
+int Stats(const Options& options) {
+  CatalogueFile::Tables storage;
+  std::vector<CatalogueCheck::Table> tables;
+  if (!LoadTables(options, storage, tables)) return 2;
+  for (const CatalogueCheck::Table& table : tables) {
     std::printf("%s\n", table.targets->key);
     std::printf("  %-40s %-12s %-30s\n", "figure", "actual", "target");
     for (const FigureRow& row : PackReport::Compare(PackFigures::Of(table.entries), *table.targets))
@@ -90,8 +112,10 @@ int Stats() {
   return 0;
 }
 
-int Verify() {
-  const std::vector<CatalogueCheck::Table> tables = CatalogueCheck::Compiled();
+int Verify(const Options& options) {
+  CatalogueFile::Tables storage;
+  std::vector<CatalogueCheck::Table> tables;
+  if (!LoadTables(options, storage, tables)) return 2;
   const std::vector<std::string> faults = CatalogueCheck::Run(tables);
   for (const std::string& fault : faults) std::printf("FAIL %s\n", fault.c_str());
   size_t levels = 0;
@@ -145,31 +169,40 @@ int Generate(const Options& options) {
 int Joined(const Options& options) {
   const long trials = options.trials.value_or(20000);
   Rng rng(options.seed.value_or(1));
-  std::printf("%-10s %8s %14s %18s %22s %22s\n", "pack", "levels", "joined boards", "trials", "simulated share",
-              "exact share");
+  std::printf("%-9s %7s %8s %12s %13s %13s   %s\n", "pack", "levels", "joined", "trials", "simulated", "exact",
+              "likeliest level");
   long allJoined = 0, allTrials = 0;
   double allExact = 0, leftOut = 0;
   size_t allLevels = 0;
   for (const CatalogueCheck::Table& table : CatalogueCheck::Compiled()) {
     long joined = 0;
-    double exact = 0;
-    for (const CatalogueEntry& entry : table.entries) {
-      joined += JoinedAtStart::Simulate(entry, rng, trials);
-      exact += JoinedAtStart::Exact(entry, 1e-18, &leftOut);
+    double exact = 0, likeliest = 0;
+    size_t likeliestId = 0;
+    for (size_t i = 0; i < table.entries.size(); ++i) {
+      joined += JoinedAtStart::Simulate(table.entries[i], rng, trials);
+      const double p = JoinedAtStart::Exact(table.entries[i], 1e-18, &leftOut);
+      exact += p;
+      if (p > likeliest) {
+        likeliest = p;
+        likeliestId = i + 1;
+      }
     }
     const long packTrials = trials * static_cast<long>(table.entries.size());
-    std::printf("%-10s %8zu %14ld %18ld %22.3e %22.3e\n", table.targets->key, table.entries.size(), joined, packTrials,
-                packTrials ? static_cast<double>(joined) / static_cast<double>(packTrials) : 0.0,
-                table.entries.empty() ? 0.0 : exact / static_cast<double>(table.entries.size()));
+    std::printf("%-9s %7zu %8ld %12ld %13.3e %13.3e   %zu (%.2e)\n", table.targets->key, table.entries.size(), joined,
+                packTrials, packTrials ? static_cast<double>(joined) / static_cast<double>(packTrials) : 0.0,
+                table.entries.empty() ? 0.0 : exact / static_cast<double>(table.entries.size()), likeliestId,
+                likeliest);
     allJoined += joined;
     allTrials += packTrials;
     allExact += exact;
     allLevels += table.entries.size();
   }
-  std::printf("%-10s %8zu %14ld %18ld %22.3e %22.3e\n", "all", allLevels, allJoined, allTrials,
+  std::printf("%-9s %7zu %8ld %12ld %13.3e %13.3e\n", "all", allLevels, allJoined, allTrials,
               allTrials ? static_cast<double>(allJoined) / static_cast<double>(allTrials) : 0.0,
               allLevels ? allExact / static_cast<double>(allLevels) : 0.0);
-  std::printf("(exact sums leave out walks below 1e-18; together they weigh at most %.1e)\n", leftOut);
+  std::printf("simulated: share of random starts already joined; exact: the same summed over every walk\n"
+              "(walks below 1e-18 left out, together at most %.1e)\n",
+              leftOut);
   return 0;
 }
 }  // namespace
@@ -183,8 +216,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
   if (command == "export") return Export();
-  if (command == "stats") return Stats();
-  if (command == "verify") return Verify();
+  if (command == "stats") return Stats(options);
+  if (command == "verify") return Verify(options);
   if (command == "generate") return Generate(options);
   if (command == "joined") return Joined(options);
   std::cerr << "aqueduct-levels: unknown command \"" << command << "\"\n" << kUsage;

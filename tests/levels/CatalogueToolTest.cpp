@@ -1,0 +1,216 @@
+// The catalogue tool, run as a program: the compiled-in catalogue passes its
+// check, the export has its fixed form, the check catches broken catalogues,
+// and the generator gives the committed tables again, byte for byte.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/levels/LevelPath.h"
+#include "tools/levels/CatalogueSeed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTool = AQ_LEVELS_EXE;
+const fs::path kCommitted = fs::path(AQ_TESTS_DIR) / ".." / "game" / "levels" / "catalogue";
+const char* kTables[] = {"beginner.inc", "medium.inc", "hard.inc", "extra.inc"};
+
+struct Result {
+  int status;
+  std::string output;  // stdout and stderr
+};
+
+Result RunTool(const std::string& arguments) {
+  const std::string command = "'" + kTool + "' " + arguments + " 2>&1";
+  Result result{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class CatalogueTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(kTool.empty()) << "aqueduct-levels was not built";
+    m_dir = fs::temp_directory_path() /
+            ("aq-levels-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  fs::path m_dir;
+};
+
+TEST_F(CatalogueTool, CompiledCatalogueVerifies) {
+  const Result r = RunTool("verify");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("catalogue ok: 3500 levels in 4 packs"), std::string::npos) << r.output;
+}
+
+TEST_F(CatalogueTool, StatsShowEveryPackOnTarget) {
+  const Result r = RunTool("stats");
+  EXPECT_EQ(r.status, 0);
+  for (const char* pack : {"beginner\n", "medium\n", "hard\n", "extra\n"})
+    EXPECT_NE(r.output.find(pack), std::string::npos) << pack;
+  EXPECT_EQ(r.output.find("off target"), std::string::npos) << r.output;
+}
+
+TEST_F(CatalogueTool, ExportListsEveryLevelInPackAndIdOrder) {
+  const Result r = RunTool("export");
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 3500u);
+  EXPECT_EQ(lines.front(),
+            "{\"pack\":\"beginner\",\"id\":1,\"start\":4,\"end\":5,\"grid\":[0,0,0,4,1,6,0,0,4,6,0,3,0,0,3,1,5,0,0,0,0,4,"
+            "6,0,0,0,0,2,0,0,0,0,4,6,0,0,0,0,2,4,5,0,1,0,3,6,1,0]}");
+  const struct {
+    size_t line;
+    const char* prefix;
+  } marks[] = {{799, "{\"pack\":\"beginner\",\"id\":800,"},
+               {800, "{\"pack\":\"medium\",\"id\":1,\"start\":2,\"end\":5,"},
+               {1600, "{\"pack\":\"hard\",\"id\":1,\"start\":4,\"end\":3,"},
+               {2400, "{\"pack\":\"extra\",\"id\":1,\"start\":2,\"end\":1,"},
+               {3499, "{\"pack\":\"extra\",\"id\":1100,"}};
+  for (const auto& mark : marks) EXPECT_EQ(lines[mark.line].rfind(mark.prefix, 0), 0u) << lines[mark.line];
+}
+
+// Each case breaks an exported catalogue in one place; the check must name the fault.
+TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
+  const std::vector<std::string> good = Lines(RunTool("export").output);
+  ASSERT_EQ(good.size(), 3500u);
+  using Json = nlohmann::json;
+  auto edited = [&](size_t index, const std::function<void(Json&)>& change) {
+    std::vector<std::string> lines = good;
+    Json level = Json::parse(lines[index]);
+    change(level);
+    lines[index] = level.dump();
+    return lines;
+  };
+  auto firstEmptyCell = [](const Json& level) {
+    size_t cell = 0;
+    while (level["grid"][cell].get<int>() != 0) ++cell;
+    return cell;
+  };
+  auto thirdPathCell = [](const Json& level) {
+    std::array<int32_t, 48> codes{};
+    for (size_t i = 0; i < 48; ++i) codes[i] = level["grid"][i].get<int32_t>();
+    const LevelPath path = LevelPath::Trace(level["start"].get<int>(), level["end"].get<int>(), codes);
+    return static_cast<size_t>(path.cells[2].row * 6 + path.cells[2].column);
+  };
+  const Json medium1 = Json::parse(good[800]);
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string fault;
+  } cases[] = {
+      {"drawn level changed", edited(0, [](Json& l) { l["grid"][3] = 3; }),
+       "FAIL beginner level 1: differs from its drawing"},
+      {"path broken", edited(9, [&](Json& l) { l["grid"][thirdPathCell(l)] = 0; }),
+       "FAIL beginner level 10: the path breaks"},
+      {"code out of range", edited(2, [&](Json& l) { l["grid"][firstEmptyCell(l)] = 9; }), "is outside 0..6"},
+      {"source in column 0", edited(3, [](Json& l) { l["start"] = 0; }), "FAIL beginner level 4: start 0 is outside 1..5"},
+      {"drain cell empty", edited(4, [](Json& l) { l["grid"][l["end"].get<size_t>()] = 0; }),
+       "FAIL beginner level 5: drain cell holds 0, not 1, 3 or 6"},
+      {"a grid twice", edited(801, [&](Json& l) { l["grid"] = medium1["grid"]; }),
+       "FAIL medium level 2: same grid as medium level 1"},
+      {"column counts off", edited(2000, [](Json& l) { l["end"] = (l["end"].get<int>() + 1) % 6; }), "FAIL hard: end = "},
+      {"a pack short", std::vector<std::string>(good.begin(), good.end() - 1), "FAIL extra: 1099 levels, expected 1100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = m_dir / "catalogue.jsonl";
+    std::ofstream out(file);
+    for (const std::string& line : c.lines) out << line << "\n";
+    out.close();
+    const Result r = RunTool("verify --input '" + file.string() + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(c.fault), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(CatalogueTool, BadInputIsRefusedWithTheReason) {
+  const fs::path notADirectory = m_dir / "file";
+  std::ofstream(notADirectory) << "x";
+  const fs::path badJson = m_dir / "bad.jsonl";
+  std::ofstream(badJson) << "{\"pack\":\"beginner\",\"id\":1,\"start\":4,\"end\":5,\"grid\":[0,0]}\n";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"", 2, "usage: aqueduct-levels"},
+      {"frobnicate", 2, "unknown command \"frobnicate\""},
+      {"generate --out x", 2, "generate needs --seed N and --out DIR"},
+      {"generate --seed 12ab --out x", 2, "--seed takes a whole number, not \"12ab\""},
+      {"generate --seed 1 --out '" + (notADirectory / "tables").string() + "'", 1, "cannot make"},
+      {"verify --colour", 2, "--colour needs a value"},
+      {"verify --input '" + (m_dir / "missing.jsonl").string() + "'", 2, "missing.jsonl: cannot be opened"},
+      {"verify --input '" + badJson.string() + "'", 2, "bad.jsonl:1: field \"grid\" must be a list of 48 whole numbers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result r = RunTool(c.arguments);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+// Two runs with the committed seed give the same bytes, and those are the committed tables.
+TEST_F(CatalogueTool, GeneratorRebuildsTheCommittedTables) {
+  const std::string seed = std::to_string(kCatalogueSeed);
+  for (const char* run : {"first", "second"}) {
+    const Result r = RunTool("generate --seed " + seed + " --out '" + (m_dir / run).string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  for (const char* table : kTables) {
+    SCOPED_TRACE(table);
+    const std::string first = ReadFile(m_dir / "first" / table);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, ReadFile(m_dir / "second" / table));
+    EXPECT_TRUE(first == ReadFile(kCommitted / table))
+        << "the committed table differs from `aqueduct-levels generate --seed " << seed << "`";
+  }
+}
+
+// The plan holds for other seeds too: generate checks its own tables and fails on any miss.
+TEST_F(CatalogueTool, OtherSeedsGiveOtherTablesThatAlsoPass) {
+  const Result r = RunTool("generate --seed 987654321 --out '" + m_dir.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(ReadFile(m_dir / "hard.inc"), ReadFile(kCommitted / "hard.inc"));
+}
+
+}  // namespace

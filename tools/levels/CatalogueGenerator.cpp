@@ -4,10 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
-#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "game/levels/LevelPath.h"
 #include "tools/levels/DrawnLevel.h"
@@ -30,7 +30,7 @@ struct PackAims {
 };
 constexpr PackAims kAims[4] = {
     {17.45, 3.09, 17.7, 3.1, 200, 200},  // beginner: 20.54 tiles, 20.8 in the first hundred
-    {18.24, 6.15, 22.5, 7.65, 350, 300},  // medium: 24.39, first hundred 30.15
+    {18.24, 6.15, 22.5, 7.65, 350, 300}, // medium: 24.39, first hundred 30.15
     {23.2, 7.99, 27.0, 9.0, 500, 400},   // hard: 31.19, first hundred 36.0
     {23.2, 7.44, 23.6, 7.5, 350, 300},   // extra: 30.64, first hundred 31.1
 };
@@ -266,6 +266,18 @@ class PackBuilder {
     return targets;
   }
 
+  // Gives every open, unpinned level a draw near the mean of its part of the
+  // pack (levels 1-100, or the rest), in hundredths, for `fit` to make allowed.
+  template <typename Fit>
+  void DrawNearMeans(double packMean, double firstMean, int spread, Fit fit) {
+    const int restMean = static_cast<int>(100.0 * (packMean * N() - firstMean * kBlock) / std::max(1, N() - kBlock));
+    for (int i = 0; i < N(); ++i) {
+      LevelPlan& level = m_levels[i];
+      if (level.drawn || level.pinned) continue;
+      fit(level, NearMean(m_rng, i < kBlock ? static_cast<int>(100 * firstMean) : restMean, spread));
+    }
+  }
+
   // Nudges open, unpinned levels by `step` until each block's sum of `value`
   // lies within one step of its target.
   template <typename Value, typename Can>
@@ -308,17 +320,10 @@ class PackBuilder {
         std::clamp(t.tiles.max - t.path.max, t.offPath.min, std::min(t.offPath.max, kCells - t.path.max));
     m_levels[longest].pinned = true;
 
-    const std::vector<long> targets = BlockTargets(m_aims.pathMean, m_aims.firstPathMean);
-    const int restMean = static_cast<int>(100.0 * (m_aims.pathMean * N() - m_aims.firstPathMean * kBlock) /
-                                          std::max(1, N() - kBlock));
-    for (int i = 0; i < N(); ++i) {
-      LevelPlan& level = m_levels[i];
-      if (level.drawn || level.pinned) continue;
-      const int mean = i < kBlock ? static_cast<int>(100 * m_aims.firstPathMean) : restMean;
-      level.length = Snap(NearMean(m_rng, mean, m_aims.pathSpread), level.lengthLow, level.lengthHigh);
-    }
+    DrawNearMeans(m_aims.pathMean, m_aims.firstPathMean, m_aims.pathSpread,
+                  [](LevelPlan& l, int hundredths) { l.length = Snap(hundredths, l.lengthLow, l.lengthHigh); });
     RepairBlocks(
-        targets, 2, [](LevelPlan& l) -> int& { return l.length; },
+        BlockTargets(m_aims.pathMean, m_aims.firstPathMean), 2, [](LevelPlan& l) -> int& { return l.length; },
         [](const LevelPlan& l, int by) { return l.length + by >= l.lengthLow && l.length + by <= l.lengthHigh; });
   }
 
@@ -346,18 +351,11 @@ class PackBuilder {
       m_levels[i].offPath = t.offPath.max;
       m_levels[i].pinned = true;
     }
-    const std::vector<long> targets = BlockTargets(m_aims.offMean, m_aims.firstOffMean);
-    const int restMean = static_cast<int>(100.0 * (m_aims.offMean * N() - m_aims.firstOffMean * kBlock) /
-                                          std::max(1, N() - kBlock));
-    for (int i = 0; i < N(); ++i) {
-      LevelPlan& level = m_levels[i];
-      if (level.drawn || level.pinned) continue;
-      const int mean = i < kBlock ? static_cast<int>(100 * m_aims.firstOffMean) : restMean;
-      const int drawn = (NearMean(m_rng, mean, m_aims.offSpread) + 50) / 100;
-      level.offPath = std::clamp(drawn, OffLow(level), OffHigh(level));
-    }
+    DrawNearMeans(m_aims.offMean, m_aims.firstOffMean, m_aims.offSpread, [&](LevelPlan& l, int hundredths) {
+      l.offPath = std::clamp((hundredths + 50) / 100, OffLow(l), OffHigh(l));
+    });
     RepairBlocks(
-        targets, 1, [](LevelPlan& l) -> int& { return l.offPath; },
+        BlockTargets(m_aims.offMean, m_aims.firstOffMean), 1, [](LevelPlan& l) -> int& { return l.offPath; },
         [&](const LevelPlan& l, int by) { return holds(l, l.offPath + by); });
   }
 

@@ -6,7 +6,7 @@
 //  - Start(): once, at the start of the first frame in which its object is
 //    active, before that frame's pointer events and Update.
 //  - Update(): every frame while the object is active in the hierarchy, in
-//    creation order of the objects.
+//    creation order of the objects; not once the object is marked destroyed.
 //  - OnPointerDown()/OnPointerUp(): a press on the object's collider (world) or
 //    UI rect; the release goes to the object that took the press (capture),
 //    wherever the pointer is then.

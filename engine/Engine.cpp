@@ -533,6 +533,7 @@ void Engine::RunFrame() {
   }
   RunTimers(true);
   if (render) m_backend.Present();
+  m_dirty = false;
 
   CollectDestroyed();
   if (!m_pendingScene.empty()) {

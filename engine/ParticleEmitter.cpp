@@ -7,12 +7,15 @@
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
 
-void ParticleEmitter::Awake() {
+void ParticleEmitter::Awake() {}
+
+void ParticleEmitter::Start() {
   if (playOnAwake) Play();
 }
 
 void ParticleEmitter::Play() {
-  m_playing = true;
+  // Without a rate the emitter is a one-off burst: it is done when its particles are.
+  m_playing = rate > 0;
   m_carry = 0;
   for (int i = 0; i < burst; ++i) Emit();
 }

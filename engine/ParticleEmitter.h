@@ -5,7 +5,9 @@
 // pulled by `gravity`, shrinking from startSize to endSize and fading out.
 // Particles move in world space: moving the emitter leaves old ones behind.
 // Stop() ends the emission; live particles finish their lives.
-// `destroyWhenDone`: the object goes once it has stopped and no particle is left.
+// `playOnAwake` plays it at Start (its fields are set after it is added).
+// With `rate` 0 it is a one-off burst. `destroyWhenDone`: the object goes
+// once it has stopped and no particle is left.
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ class ParticleEmitter : public Drawable {
   size_t maxParticles = 200;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void Draw(Renderer& renderer) override;
   bool Animating() const override { return m_playing || !m_particles.empty(); }

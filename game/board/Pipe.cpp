@@ -190,7 +190,14 @@ void Pipe::ShowWater() {
 }
 bool Pipe::WaterShown() const { return waterIn && waterIn->ActiveSelf(); }
 
-std::string Pipe::ToString() const { return "[" + std::to_string(dx) + "," + std::to_string(dy) + "]"; }
+std::string Pipe::ToString() const {
+  std::string s = "[";
+  s += std::to_string(dx);
+  s += ',';
+  s += std::to_string(dy);
+  s += ']';
+  return s;
+}
 
 // ------------------------------------------------------------ lifecycle
 
@@ -208,7 +215,11 @@ void Pipe::Start() {
 
 void Pipe::Rotate(float value) { gameObject().ResetAndRotate(value); }
 
-std::string Pipe::Key(const char* prefix) const { return prefix + std::to_string(gameObject().GetInstanceID()); }
+std::string Pipe::Key(const char* prefix) const {
+  std::string key = prefix;
+  key += std::to_string(gameObject().GetInstanceID());
+  return key;
+}
 
 void Pipe::DumpFields(nlohmann::json& out) const {
   out["dx"] = dx;

@@ -1,0 +1,79 @@
+#pragma once
+// A game screen built around a level given as a grid literal, top row first
+// (one digit a cell, '0' or '.' empty), with every tile's angle under the
+// test's control.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/board/Party.h"
+#include "game/board/Pipe.h"
+#include "game/levels/Intent.h"
+#include "support/TestEngine.h"
+
+struct OneLevelWorld : World {
+  Level level;
+  explicit OneLevelWorld(const Level& l) : level(l) {}
+  std::string Key() const override { return "test"; }
+  void Fill() override { list.push_back(level); }
+};
+
+inline Level LevelFromRows(const std::vector<std::string>& topFirst, int start, int end) {
+  Level::Grid g{};
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 6; ++c) {
+      char ch = topFirst[7 - r][c];
+      g[r][c] = ch == '.' ? 0 : ch - '0';
+    }
+  return Level(start, end, g);
+}
+
+// The angle at which a cell's code shows its solved layout.
+inline float SolvedAngle(int code, bool endCell) {
+  switch (code) {
+    case 1: return endCell ? 90.f : 0.f;
+    case 2: return 90.f;
+    case 3: return 90.f;
+    case 4: return 180.f;
+    case 5: return 270.f;
+    case 6: return 0.f;
+  }
+  return 0.f;
+}
+
+class BoardFixture : public ::testing::Test {
+ protected:
+  TestEngine t;
+  Party* party = nullptr;
+
+  void Load(const Level& level) {
+    Intent::world = std::make_unique<OneLevelWorld>(level);
+    Intent::level_id = 1;
+    t->LoadScene("Game");
+    t.Frames(2);  // build, then every Start (the party builds the board)
+    party = t->FindObjectOfType<Party>();
+    ASSERT_NE(party, nullptr);
+  }
+  void LoadRows(const std::vector<std::string>& rows, int start, int end) { Load(LevelFromRows(rows, start, end)); }
+
+  Pipe* At(int dx, int dy) { return Pipe::GetByDiscreteCoordinate(dx, dy); }
+  void SetAngle(int dx, int dy, float angle) {
+    Pipe* p = At(dx, dy);
+    ASSERT_NE(p, nullptr) << dx << "," << dy;
+    t->Tweens().Cancel("RotatePipe" + std::to_string(p->gameObject().GetInstanceID()));
+    p->angle = angle;
+    p->gameObject().ResetAndRotate(angle);
+  }
+  void Solve(const Level& level) {
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 6; ++c)
+        if (int code = level.grid[r][c]; code >= 1 && code <= 6)
+          SetAngle(c, r, SolvedAngle(code, (r == 7 && c == level.start) || (r == 0 && c == level.end)));
+  }
+  // Canvas point of a cell centre, plus an offset in world units.
+  static Vec2 CellOnScreen(int dx, int dy, Vec2 offset = {}) {
+    return {360.f + (Pipe::GetContinuousX(static_cast<float>(dx)) + offset.x) * 100.f,
+            640.f - (Pipe::GetContinuousY(static_cast<float>(dy)) + offset.y) * 100.f};
+  }
+};

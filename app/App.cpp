@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/PlatformServices.h"
 #include "app/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -111,7 +112,11 @@ int RunApp(const CommandLine& o) {
   RegisterScreens(engine.Scenes());
   RegisterTemplates(engine.Templates());
 
-  Prefs::Current().Open(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  Prefs::Current().Open(dataDir);
+  std::string platformError;
+  auto platform = PlatformServices::Create(engine, dataDir, o.ads, o.headless, platformError);
+  if (!platform) return BadInput(platformError);
   uint64_t seed = o.seed ? *o.seed
                          : o.headless ? 1
                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

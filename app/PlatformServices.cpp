@@ -1,0 +1,64 @@
+#include "app/PlatformServices.h"
+
+#include "engine/Assets.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "platform/ads/AdNetworkConfig.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/analytics/JsonlAnalytics.h"
+#include "platform/link/DesktopLinkOpener.h"
+#include "platform/share/DesktopShareSheet.h"
+
+namespace {
+// Tells the ad network when the app goes to the background and comes back.
+class AppStateRelay : public Behaviour {
+ public:
+  explicit AppStateRelay(SimulatedAdNetwork* net) : m_net(net) {}
+  void OnApplicationPause(bool paused) override {
+    m_net->NotifyAppStateChanged(paused ? AppState::Background : AppState::Foreground);
+  }
+
+ private:
+  SimulatedAdNetwork* m_net;
+};
+}  // namespace
+
+std::unique_ptr<PlatformServices> PlatformServices::Create(Engine& engine, const std::string& dataDir,
+                                                           const std::string& adsOverrides, bool headless,
+                                                           std::string& error) {
+  AdNetworkConfig config;
+  if (!AdNetworkConfig::LoadFile(Assets::ConfigPath("adnetwork.json"), config, error)) return nullptr;
+  if (!adsOverrides.empty() && !AdNetworkConfig::ApplyOverrides(adsOverrides, config, error)) return nullptr;
+
+  auto s = std::make_unique<PlatformServices>();
+  s->ads = std::make_unique<SimulatedAdNetwork>(config, [&engine](std::function<void()> fn) {
+    engine.Post(std::move(fn));
+  });
+  s->ads->SetAutoCloseAfter(config.AutoCloseFor(headless));
+  AdSdk::SetCurrent(s->ads.get());
+  SimulatedAdNetwork* net = s->ads.get();
+  engine.AddFrameHook([net](double now) { net->Tick(now); });
+  GameObject* relay = engine.CreateObject("AppStateRelay");
+  relay->AddBehaviour<AppStateRelay>(net);
+  engine.DontDestroyOnLoad(relay);
+
+  s->analytics = std::make_unique<JsonlAnalytics>(dataDir);
+  AnalyticsSdk::SetCurrent(s->analytics.get());
+
+  Backend* backend = &engine.GetBackend();
+  s->share = std::make_unique<DesktopShareSheet>(
+      [backend](const std::string& text) { return backend->SetClipboardText(text); }, kPackageId);
+  ShareSheet::SetCurrent(s->share.get());
+
+  // Headless runs never start a browser.
+  s->links = std::make_unique<DesktopLinkOpener>(headless ? "" : DesktopLinkOpener::FindOnPath("xdg-open"));
+  LinkOpener::SetCurrent(s->links.get());
+  return s;
+}
+
+PlatformServices::~PlatformServices() {
+  if (ads) AdSdk::SetCurrent(nullptr);
+  if (analytics) AnalyticsSdk::SetCurrent(nullptr);
+  if (share) ShareSheet::SetCurrent(nullptr);
+  if (links) LinkOpener::SetCurrent(nullptr);
+}

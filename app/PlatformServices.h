@@ -1,0 +1,32 @@
+#pragma once
+// The desktop versions of the phone's platform services, built once at
+// start-up and registered where the game finds them: the simulated ad
+// network (ticked every frame, its events posted to the main loop), the
+// JSON-lines analytics sink, the share sheet and the link opener.
+//
+// Lifecycle: Create() before the first scene loads; the object lives until
+// the engine is gone. A bad ad-network configuration is reported through
+// `error` (the file or option and the field).
+#include <memory>
+#include <string>
+
+class Engine;
+class SimulatedAdNetwork;
+class JsonlAnalytics;
+class DesktopShareSheet;
+class DesktopLinkOpener;
+
+struct PlatformServices {
+  std::unique_ptr<SimulatedAdNetwork> ads;
+  std::unique_ptr<JsonlAnalytics> analytics;
+  std::unique_ptr<DesktopShareSheet> share;
+  std::unique_ptr<DesktopLinkOpener> links;
+
+  static constexpr const char* kPackageId = "com.aqueduct.game";
+
+  // Returns nullptr and sets `error` when a configuration is bad.
+  static std::unique_ptr<PlatformServices> Create(Engine& engine, const std::string& dataDir,
+                                                  const std::string& adsOverrides, bool headless,
+                                                  std::string& error);
+  ~PlatformServices();
+};

@@ -133,17 +133,17 @@ int Generate(const Options& options) {
     std::cerr << "aqueduct-levels: generate needs --seed N and --out DIR\n" << kUsage;
     return 2;
   }
+  std::error_code ec;
+  std::filesystem::create_directories(options.out, ec);
+  if (ec) {
+    std::cerr << "aqueduct-levels: cannot make " << options.out << ": " << ec.message() << "\n";
+    return 1;
+  }
   std::vector<std::vector<CatalogueEntry>> tables;
   try {
     tables = CatalogueGenerator(*options.seed).Generate();
   } catch (const std::exception& error) {
     std::cerr << "aqueduct-levels: generate failed: " << error.what() << "\n";
-    return 1;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(options.out, ec);
-  if (ec) {
-    std::cerr << "aqueduct-levels: cannot make " << options.out << ": " << ec.message() << "\n";
     return 1;
   }
   std::vector<CatalogueCheck::Table> check;

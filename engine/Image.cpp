@@ -36,5 +36,5 @@ void Image::Draw(Renderer& renderer) {
     return;
   }
   renderer.DrawSprite(m_sprite, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}, gameObject().WorldRotation(), c,
-                      fillAmount);
+                      fillAmount, false);
 }

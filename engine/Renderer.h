@@ -24,8 +24,9 @@ class Renderer {
   // Draws `sprite` (an SVG under assets/svg, by name without extension) into the
   // rectangle of size `size` centred at `centre`, turned by `rotationDeg`
   // counter-clockwise. `fill` < 1 draws only the left part (a filling bar).
+  // `opaque` pictures cover what lies under them and are copied without blending.
   virtual void DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
-                          float fill = 1.f) = 0;
+                          float fill = 1.f, bool opaque = false) = 0;
   virtual void DrawRect(const RectF& rect, Color c) = 0;
   // Text anchored at `anchor`: its vertical middle, and its left, centre or
   // right by the style's alignment.
@@ -38,7 +39,7 @@ class Renderer {
 class NullRenderer : public Renderer {
  public:
   void Clear(Color) override {}
-  void DrawSprite(const std::string&, Vec2, Vec2, float, Color, float) override {}
+  void DrawSprite(const std::string&, Vec2, Vec2, float, Color, float, bool) override {}
   void DrawRect(const RectF&, Color) override {}
   void DrawText(const std::string&, Vec2, const TextStyle&) override {}
   Vec2 MeasureText(const std::string& text, const TextStyle& style) override {

@@ -26,5 +26,5 @@ void SpriteRenderer::Draw(Renderer& renderer) {
   GameObject& o = gameObject();
   Vec2 s = o.WorldScale();
   Vec2 px{m_size.x * s.x * Engine::kPixelsPerUnit, m_size.y * s.y * Engine::kPixelsPerUnit};
-  renderer.DrawSprite(m_sprite, e.WorldToScreen(o.Position()), px, o.WorldRotation(), color);
+  renderer.DrawSprite(m_sprite, e.WorldToScreen(o.Position()), px, o.WorldRotation(), color, 1.f, opaque);
 }

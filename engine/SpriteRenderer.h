@@ -17,6 +17,7 @@ class SpriteRenderer : public Drawable {
   void SetSize(Vec2 s) { m_size = s; }
 
   Color color{1, 1, 1, 1};
+  bool opaque = false;  // the picture has no transparent pixels: drawn without blending
 
   void Awake() override;
   void Draw(Renderer& renderer) override;

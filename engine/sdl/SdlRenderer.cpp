@@ -52,11 +52,21 @@ Vec2 SdlRenderer::PixelToCanvas(float px, float py) const {
 
 void SdlRenderer::Clear(Color c) {
   SDL_RenderSetClipRect(m_renderer, nullptr);
-  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m_renderer);
+  const bool letterboxed = m_offsetX >= 0.5f || m_offsetY >= 0.5f;
+  if (letterboxed) {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+  }
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+  if (!letterboxed) {
+    SDL_RenderClear(m_renderer);
+    return;
+  }
+  // An opaque fill: blending a whole screen would cost more than the frame.
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
   SDL_FRect all{m_offsetX, m_offsetY, 720.f * m_scale, 1280.f * m_scale};
   SDL_RenderFillRectF(m_renderer, &all);
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH) {
@@ -95,7 +105,7 @@ void SdlRenderer::Preload(const std::string& sprite, Vec2 size) {
 }
 
 void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
-                             float fill) {
+                             float fill, bool opaque) {
   if (tint.a <= 0.f || size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return;
   float pw = size.x * m_scale, ph = size.y * m_scale;
   int tw, th;
@@ -110,7 +120,10 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   float angle = std::fmod(-rotationDeg, 360.f);
   if (angle < 0) angle += 360.f;
   if (std::fabs(angle) < 0.01f || std::fabs(angle - 360.f) < 0.01f) {
+    bool copy = opaque && tint.a >= 1.f;
+    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst);
+    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   } else {
     SDL_FPoint pivot{pw / 2, ph / 2};
     SDL_RenderCopyExF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);

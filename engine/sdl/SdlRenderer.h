@@ -28,8 +28,8 @@ class SdlRenderer : public Renderer {
   Vec2 PixelToCanvas(float px, float py) const;
 
   void Clear(Color c) override;
-  void DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
-                  float fill) override;
+  void DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
+                  bool opaque) override;
   void DrawRect(const RectF& rect, Color c) override;
   void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) override;
   Vec2 MeasureText(const std::string& text, const TextStyle& style) override;

@@ -110,8 +110,10 @@ void Build() {
   Engine& e = Engine::Current();
   BuildCamera();
   BuildMusicManager();
-  Sprite("Background", "background", {7.2f, 12.8f}, kBackdrop)->SetLocalPosition({0, 0, 10});
-  Sprite("Board", "board", {7.2f, 9.6f}, kPlate);
+  GameObject* backdrop = Sprite("Background", "background", {7.2f, 12.8f}, kBackdrop);
+  backdrop->SetLocalPosition({0, 0, 10});
+  backdrop->GetBehaviour<SpriteRenderer>()->opaque = true;
+  Sprite("Board", "board", {7.2f, 9.6f}, kPlate)->GetBehaviour<SpriteRenderer>()->opaque = true;
 
   GameObject* inlet = Sprite("upperbarlink", "source", {1.2f, 1.6f}, kMarkers);
   inlet->SetLocalPosition({0, 4.8f + 0.8f, 0});

@@ -10,24 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-
-class NullBackend : public Backend {
- public:
-  void PollEvents(std::vector<InputEvent>&, double) override { m_time += 1.0 / 60.0; }
-  Renderer& GetRenderer() override { return m_renderer; }
-  AudioDevice& GetAudio() override { return m_audio; }
-  void Present() override {}
-  bool SaveFrame(const std::string&) override { return false; }
-  bool ReadFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
-  bool Headless() const override { return true; }
-  double RealTime() const override { return m_time; }
-  NullAudio& Audio() { return m_audio; }
-
- private:
-  NullRenderer m_renderer;
-  NullAudio m_audio;
-  double m_time = 0;
-};
+#include "engine/headless/NullBackend.h"
 
 // One engine per test, with the game's scenes and templates registered and an
 // in-memory preferences store.

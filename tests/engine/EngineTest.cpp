@@ -22,8 +22,8 @@ struct Recorder : Behaviour {
 };
 
 TEST(Engine, LifecycleOrderAndDeferredDestroy) {
+  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
   TestEngine t(false);
-  std::vector<std::string> log;
   GameObject* a = t->CreateObject("a");
   a->AddBehaviour<Recorder>(&log, "a");
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
@@ -90,8 +90,8 @@ TEST(Engine, RotationReadsBackInZeroTo360AndChildrenFollowTheirParent) {
 }
 
 TEST(Engine, TheReleaseGoesToTheObjectThatTookThePress) {
+  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
   TestEngine t(false);
-  std::vector<std::string> log;
   GameObject* left = t->CreateObject("left");
   left->SetPosition({-1, 0, 0});
   left->AddBehaviour<Collider>(Vec2{1, 1});
@@ -112,8 +112,8 @@ TEST(Engine, TheReleaseGoesToTheObjectThatTookThePress) {
 }
 
 TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
+  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
   TestEngine t(false);
-  std::vector<std::string> log;
   GameObject* tile = t->CreateObject("tile");
   tile->AddBehaviour<Collider>(Vec2{4, 4});
   tile->AddBehaviour<Recorder>(&log, "tile");

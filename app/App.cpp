@@ -134,8 +134,10 @@ int RunApp(const CommandLine& o) {
     bool scriptRunning = script.has_value();
     while (!engine.QuitRequested()) {
       if (o.frames >= 0 && frames >= o.frames) break;
-      if (scriptRunning) scriptRunning = script->BeforeFrame(engine);
+      // A headless run without --frames ends with its script; the frame after
+      // the last command still runs, so a closing screenshot is drawn.
       if (o.headless && !scriptRunning && o.frames < 0 && frames > 0) break;
+      if (scriptRunning) scriptRunning = script->BeforeFrame(engine);
       bool last = o.frames >= 0 ? frames + 1 == o.frames : (o.headless && !scriptRunning && script);
       if (last && !o.screenshot.empty()) engine.RequestScreenshot(o.screenshot);
       double started = backend->RealTime();

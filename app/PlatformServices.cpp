@@ -3,6 +3,7 @@
 #include "engine/Assets.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "game/ads/AdOverlay.h"
 #include "platform/ads/AdNetworkConfig.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/JsonlAnalytics.h"
@@ -41,6 +42,8 @@ std::unique_ptr<PlatformServices> PlatformServices::Create(Engine& engine, const
   GameObject* relay = engine.CreateObject("AppStateRelay");
   relay->AddBehaviour<AppStateRelay>(net);
   engine.DontDestroyOnLoad(relay);
+  // The desktop network's ads are drawn in our own window, above the game.
+  AdOverlay::Create(engine, net);
 
   s->analytics = std::make_unique<JsonlAnalytics>(dataDir);
   AnalyticsSdk::SetCurrent(s->analytics.get());

@@ -1,0 +1,3 @@
+#include "game/ads/NativeADReferences.h"
+
+NativeADReferences* NativeADReferences::Instance = nullptr;

@@ -1,8 +1,26 @@
 #include "app/Registration.h"
 
+#include "app/PlatformServices.h"
 #include "engine/Registry.h"
 #include "game/board/BoardScene.h"
+#include "game/board/Party.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/RatePrompt.h"
+#include "game/screens/ScreenScenes.h"
+#include "game/screens/ScreenTemplates.h"
 
-void RegisterScreens(SceneRegistry& scenes) { scenes.Add("Game", BoardScene::Build); }
+void RegisterScreens(SceneRegistry& scenes) {
+  scenes.Add("Game", BoardScene::Build);
+  ScreenScenes::Register(scenes);
+  // One second after a pass: the level-complete panel, then the rate prompt over it.
+  Party::showPanel = [](const std::string& rateusSprite) {
+    GameOverPanel::Create();
+    RatePrompt::Show(rateusSprite);
+  };
+  RatePrompt::packageId = PlatformServices::kPackageId;
+}
 
-void RegisterTemplates(TemplateRegistry& templates) { BoardScene::RegisterTemplates(templates); }
+void RegisterTemplates(TemplateRegistry& templates) {
+  BoardScene::RegisterTemplates(templates);
+  ScreenTemplates::Register(templates);
+}

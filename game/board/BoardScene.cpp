@@ -13,6 +13,8 @@
 #include "game/board/Valve.h"
 #include "game/board/Water.h"
 #include "game/screens/MusicManager.h"
+#include "game/screens/ScreenKit.h"
+#include "game/screens/TweenComer.h"
 
 namespace {
 // Draw layers of the board, back to front.
@@ -108,7 +110,7 @@ void RegisterTemplates(TemplateRegistry& templates) {
 
 void Build() {
   Engine& e = Engine::Current();
-  BuildCamera();
+  ScreenKit::SceneCamera();
   BuildMusicManager();
   GameObject* backdrop = Sprite("Background", "background", {7.2f, 12.8f}, kBackdrop);
   backdrop->SetLocalPosition({0, 0, 10});
@@ -143,13 +145,18 @@ void Build() {
 
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddBehaviour<Canvas>();
-  // Column 0 never holds the source, so the level number has that corner.
-  GameObject* caption = e.CreateObject("LevelCaption", canvas);
-  caption->SetLocalPosition({-300, 1280 / 2.f - 52, 0});
-  caption->AddBehaviour<Text>("LEVEL", 20, Color::Hex(0xfff4e0, 0.75f), true);
-  GameObject* label = e.CreateObject("LevelText", canvas);
-  label->SetLocalPosition({-300, 1280 / 2.f - 98, 0});
-  label->AddBehaviour<Text>("", 44, Color::Hex(0xfff4e0), true);
+  // Column 0 never holds the source, so its corner of the top band is ours:
+  // the back button over the level number. They slide with the scene.
+  GameObject* corner = e.CreateObject("TopBar", canvas);
+  corner->SetLocalPosition({-300, 1280 / 2.f - 80, 0});
+  corner->AddBehaviour<TweenUpComer>();
+  ScreenKit::BackButton(corner, {0, 34}, 68);
+  GameObject* caption = e.CreateObject("LevelCaption", corner);
+  caption->SetLocalPosition({0, -22, 0});
+  caption->AddBehaviour<Text>("LEVEL", 18, Color::Hex(0xfff4e0, 0.75f), true);
+  GameObject* label = e.CreateObject("LevelText", corner);
+  label->SetLocalPosition({0, -54, 0});
+  label->AddBehaviour<Text>("", 36, Color::Hex(0xfff4e0), true);
 
   e.CreateObject("Party")->AddBehaviour<Party>();
 }

@@ -1,0 +1,27 @@
+#pragma once
+// A UI text label broken into lines at spaces so that no line is wider than
+// `wrapWidth` canvas units (a word longer than that stands on its own line).
+// Lines are `lineSpacing` times the type size apart, the block centred on the
+// object; each line follows the style's alignment.
+#include <string>
+#include <vector>
+
+#include "engine/Text.h"
+
+class WrappedText : public Text {
+ public:
+  WrappedText(std::string t, float size, Color color, float width, bool bold = false)
+      : Text(std::move(t), size, color, bold) {
+    wrapWidth = width;
+  }
+
+  float wrapWidth = 400;
+  float lineSpacing = 1.25f;
+
+  // The lines as they are drawn (measured with `renderer`).
+  std::vector<std::string> Lines(Renderer& renderer) const;
+
+  bool IsUI() const override { return true; }
+  void Draw(Renderer& renderer) override;
+  RectF ScreenRect() const override;
+};

@@ -1,0 +1,82 @@
+#include "game/ads/AdsManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/analytics/AnalyticsSdk.h"
+
+AdsManager* AdsManager::Instance = nullptr;
+
+void AdsManager::Awake() {
+  Engine::Current().DontDestroyOnLoad(&gameObject());
+  // A second manager is neither registered nor destroyed.
+  if (!Instance) Instance = this;
+  ReturnFromAd = false;
+}
+
+void AdsManager::Start() {
+  AdSdk::Current().Initialize([](const InitializationStatus&) {});
+}
+
+void AdsManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void AdsManager::Showinterstitial() {
+  if (firsttimeappOpen) {
+    // The launch-time app-open ad was just on screen: skip this one.
+    firsttimeappOpen = false;
+    Log::Info("ads: interstitial skipped after the app-open ad");
+    return;
+  }
+  if (auto* c = gameObject().GetBehaviour<InterstitialController>())
+    c->ShowinterstitialAd();
+  else
+    Log::Info("ads: no interstitial controller; request dropped");
+}
+
+void AdsManager::ShowRewardedinterstitial() {
+  if (auto* c = gameObject().GetBehaviour<RewardedInterstitialController>())
+    c->ShowRewardedInterstitialAd();
+  else
+    Log::Info("ads: no rewarded interstitial controller; request dropped");
+}
+
+void AdsManager::ShowRewardAD(int adtype) {
+  rewardAdType = adtype;
+  if (auto* c = gameObject().GetBehaviour<RewardController>())
+    c->UserChoseToWatchAd();
+  else
+    Log::Info("ads: no rewarded ad controller; request dropped");
+}
+
+void AdsManager::SendAnalyticsReport(const std::string& text_1, const std::string& text_2,
+                                     const std::string& eventName) {
+  const std::string content(AnalyticsSdk::ParameterContent);
+  Log::Info("analytics: " + eventName + " \"" + text_1 + "\" \"" + text_2 + "\"");
+  AnalyticsSdk::Current().LogEvent(eventName, {{content, text_1}, {content, text_2}});
+}
+
+GameObject* AdsManager::BuildTemplate(GameObject* parent) {
+  const std::string path = Assets::ConfigPath(kConfigFile);
+  AdsConfig config;
+  std::string error;
+  if (!AdsConfig::LoadFile(path, config, error)) {
+    // The loader's message starts with the path; AssetError adds it again.
+    if (error.rfind(path + ": ", 0) == 0) error.erase(0, path.size() + 2);
+    throw AssetError(path, error);
+  }
+  GameObject* o = Engine::Current().CreateObject("AdsManager", parent);
+  o->AddBehaviour<AdsManager>(config);
+  return o;
+}
+
+void AdsManager::DumpFields(nlohmann::json& out) const {
+  out["adShowing"] = adShowing;
+  out["ReturnFromAd"] = ReturnFromAd;
+  out["firsttimeappOpen"] = firsttimeappOpen;
+  out["test_Ads"] = test_Ads;
+}

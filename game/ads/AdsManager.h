@@ -1,0 +1,77 @@
+#pragma once
+// The one persistent ad manager: it holds the ad switches and unit ids (read
+// from assets/config/ads.json into the "AdsManager" template), forwards show
+// requests to the ad controllers on its own object, keeps the three flags
+// that stop full-screen ads following each other, and sends the game's
+// analytics events.
+//
+// Lifecycle: the loading screen makes it from its template when none is
+// registered. Awake keeps its object across scene loads, registers the first
+// manager as Instance and clears ReturnFromAd; Start initialises the ad SDK.
+// A controller missing from the object drops its request with a log line.
+// Main thread only; SendAnalyticsReport may run inside ad event handlers.
+#include <cstdint>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "game/ads/AdsConfig.h"
+
+class GameObject;
+
+class AdsManager : public Behaviour, public AdsConfig {
+ public:
+  // What the controllers on the manager's object offer it; the manager finds
+  // each by type on its own object.
+  class InterstitialController {
+   public:
+    virtual ~InterstitialController() = default;
+    virtual void ShowinterstitialAd() = 0;
+  };
+  class RewardedInterstitialController {
+   public:
+    virtual ~RewardedInterstitialController() = default;
+    virtual void ShowRewardedInterstitialAd() = 0;
+  };
+  class RewardController {
+   public:
+    virtual ~RewardController() = default;
+    virtual void UserChoseToWatchAd() = 0;
+  };
+
+  static constexpr const char* kTemplate = "AdsManager";
+  static constexpr const char* kConfigFile = "ads.json";
+
+  static AdsManager* Instance;
+
+  bool adShowing = false;
+  bool ReturnFromAd = false;
+  bool firsttimeappOpen = false;
+
+  explicit AdsManager(const AdsConfig& config = {}) : AdsConfig(config) {}
+
+  void Showinterstitial();
+  void ShowRewardedinterstitial();
+  void ShowRewardAD(int adtype);
+  void ShowappOpenAD() {}
+  // Earning a reward grants nothing in this game.
+  void RewardAfterWatchingAd() {}
+  int32_t RewardAdType() const { return rewardAdType; }
+
+  // One analytics event `eventName` with two parameters, both under the
+  // analytics SDK's content parameter name: text_1 first, then text_2.
+  static void SendAnalyticsReport(const std::string& text_1, const std::string& text_2,
+                                  const std::string& eventName);
+
+  // The "AdsManager" template: the manager with the configuration of
+  // assets/config/ads.json. A bad file or field stops the run with an
+  // AssetError naming both.
+  static GameObject* BuildTemplate(GameObject* parent);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void DumpFields(nlohmann::json& out) const override;
+
+ private:
+  int32_t rewardAdType = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The level-complete panel: a dimming overlay, the panel with its three
+// stars growing one after another, and continue, which opens the next level
+// of the pack or, after its last level, the pack selection.
+//
+// Lifecycle: Create() (one second after a pass) makes the overlay, once per
+// scene, and a panel under "Canvas". The panel's Start sends the "Level
+// Completed: " report and holds the panel in place for a second, then grows
+// the stars (full after 1.5, 2.0 and 2.5 s). Continue acts once: an
+// interstitial, the next level number, the overlay gone, the slide out.
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+
+class GameObject;
+
+class GameOverPanel : public Behaviour {
+ public:
+  static constexpr Vec3 kPlace{0, -165, 0};
+  static constexpr float kAppearSeconds = 1.f;
+  static constexpr const char* kStarPaths[3] = {"Star/Image", "Star (1)/Image", "Star (2)/Image"};
+  static constexpr float kStarSeconds[3] = {0.5f, 1.f, 1.5f};
+
+  static GameObject* blackOverlay;
+
+  static void Create();
+  void OnClickContinue();
+
+  void Start() override;
+  void DumpFields(nlohmann::json& out) const override;
+
+ private:
+  void DisplayStars();
+  bool m_continued = false;
+};

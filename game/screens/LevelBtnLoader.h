@@ -1,0 +1,21 @@
+#pragma once
+// The level-selection grid: at Start one "LevelButton" per level of
+// Intent::world under "Panel/Scroll View/Viewport/Content", labelled with its
+// number; locked levels are switched off and show their lock (child 1),
+// passed levels wear their highlighted colour, the open level stays as made.
+// A press opens the level: an interstitial for even numbers, the level into
+// Intent, one "Level Opened: " report, the slide to "Game".
+//
+// The grid is built once from the progress stored at Start; it then scrolls
+// so that the open level is in sight.
+#include "engine/Behaviour.h"
+
+class LevelBtnLoader : public Behaviour {
+ public:
+  static constexpr const char* kContentPath = "Panel/Scroll View/Viewport/Content";
+
+  void Start() override;
+
+  // What a level button's press does, for level `lvl`.
+  static void OpenLevel(int lvl);
+};

@@ -1,0 +1,54 @@
+#include "game/screens/LoadingScreen.h"
+
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "game/ads/AdsManager.h"
+#include "game/screens/CameraScene.h"
+
+LoadingScreen* LoadingScreen::instance = nullptr;
+
+void LoadingScreen::Awake() {
+  Engine& e = Engine::Current();
+  if (!AdsManager::Instance) e.Instantiate(adsManager, {0, 0, 0});
+  MakeInstance();
+}
+
+void LoadingScreen::MakeInstance() {
+  if (instance && instance != this) {
+    Engine::Current().Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+}
+
+void LoadingScreen::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void LoadingScreen::Update() { ShowLoadingScreen(); }
+
+void LoadingScreen::ShowLoadingScreen() {
+  if (progressValue < 1) {
+    progressValue += progressMultiplier1 * progressMultiplier2;
+    if (loadingBarProgress) loadingBarProgress->fillAmount = progressValue;
+    Engine::Current().MarkDirty();
+  }
+  if (progressValue >= 1 && !barfilled) {
+    Engine::Current().StartRoutine(&gameObject(), loadingLevel());
+    barfilled = true;
+    progressValue = 1.1f;
+    if (loadingBarProgress) loadingBarProgress->fillAmount = 0;
+    if (LoadingBarHolder) LoadingBarHolder->SetActive(false);
+  }
+}
+
+Routine LoadingScreen::loadingLevel() {
+  co_await WaitForSeconds(0);
+  LoadingScene(SceneName::Home);
+}
+
+void LoadingScreen::LoadingScene(const std::string& sceneName) {
+  if (LoadingBarHolder) LoadingBarHolder->SetActive(true);
+  progressValue = 0;
+  Engine::Current().LoadScene(sceneName);
+}

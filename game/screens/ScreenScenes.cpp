@@ -1,0 +1,200 @@
+#include "game/screens/ScreenScenes.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/GridLayout.h"
+#include "engine/Image.h"
+#include "engine/Registry.h"
+#include "engine/ScrollView.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "game/board/BoardScene.h"
+#include "game/levels/Intent.h"
+#include "game/screens/CameraScene.h"
+#include "game/screens/HomeScene.h"
+#include "game/screens/LevelBtnLoader.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/ScreenKit.h"
+#include "game/screens/ScreensConfig.h"
+#include "game/screens/SelectWorld.h"
+#include "game/screens/TweenComer.h"
+#include "game/screens/WorldSelection.h"
+
+using namespace ScreenKit;
+
+namespace {
+// The top bar of the menus: corner buttons and the title share one line.
+constexpr float kBarY = 560;
+constexpr float kCornerX = 290;
+
+std::string PackTitle(const std::string& key) {
+  if (key.empty()) return "Levels";
+  std::string t = key;
+  t[0] = static_cast<char>(t[0] - 'a' + 'A');
+  return t;
+}
+
+void Common() {
+  SceneCamera();
+  BoardScene::BuildMusicManager();
+  Backdrop();
+}
+
+template <class Marker>
+GameObject* Sliding(GameObject* parent, const std::string& name, Vec2 pos) {
+  GameObject* g = Group(parent, name, pos);
+  g->AddBehaviour<Marker>();
+  return g;
+}
+}  // namespace
+
+namespace ScreenScenes {
+
+void BuildLoading() {
+  const ScreensConfig& c = Palette();
+  Engine& e = Engine::Current();
+  // No scene-change controller here: nothing leaves this screen but the load.
+  BoardScene::BuildCamera()->GetBehaviour<::Camera>()->background = c.sky;
+  BoardScene::BuildMusicManager();
+  Backdrop();
+  GameObject* canvas = UiCanvas();
+  Picture(canvas, "Logo", "logo", {520, 260}, {0, 250});
+  Label(canvas, "Title", "AQUEDUCT", 84, c.text, true, {0, 60});
+  Label(canvas, "Tagline", "Turn the pipes, lead the water home", 28, {c.text.r, c.text.g, c.text.b, 0.8f}, false,
+        {0, -10});
+  GameObject* holder = Group(canvas, "LoadingBarHolder", {0, -430});
+  Picture(holder, "Frame", "loading_frame", {560, 48}, {0, 0});
+  GameObject* fill = Picture(holder, "Fill", "loading_fill", {560, 48}, {0, 0});
+  auto* bar = fill->GetBehaviour<Image>();
+  bar->fillAmount = 0;
+  Label(holder, "Text", "Loading...", 28, c.text, false, {0, 56});
+  e.CreateObject("LoadingScreen")->AddBehaviour<LoadingScreen>(holder, bar);
+}
+
+void BuildHome() {
+  const ScreensConfig& c = Palette();
+  Engine& e = Engine::Current();
+  Common();
+  auto* home = e.CreateObject("HomeScene")->AddBehaviour<HomeScene>();
+  GameObject* canvas = UiCanvas();
+
+  GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
+  Button* quit = BackButton(bar, {-kCornerX, 0});
+  quit->gameObject().FindChild("Icon")->GetBehaviour<Image>()->SetSprite("icon_close");
+  quit->targetGraphic->color = c.close;
+
+  GameObject* title = Sliding<TweenUpComer>(canvas, "Title", {0, 300});
+  Picture(title, "Logo", "logo", {520, 260}, {0, 0});
+  Label(title, "Name", "AQUEDUCT", 84, c.text, true, {0, -190});
+
+  GameObject* menu = Sliding<TweenDownComer>(canvas, "Menu", {0, -120});
+  Button* play = PillButton(menu, "PlayButton", "Play", "icon_play", c.play, {0, 0}, {440, 128});
+  play->onClick.AddListener([home] { home->OnClickPlay(); });
+
+  GameObject* switches = Sliding<TweenRightComer>(canvas, "Switches", {0, -310});
+  Toggle* music = RoundToggle(switches, "MusicToggle", "icon_music", "icon_music_off", c.toggle, {-150, 0});
+  music->onValueChanged.AddListener([home](bool) { home->OnClickToggleMusic(); });
+  Toggle* fx = RoundToggle(switches, "FXToggle", "icon_fx", "icon_fx_off", c.toggle, {0, 0});
+  fx->onValueChanged.AddListener([home](bool) { home->OnClickToggleFX(); });
+  Button* store = RoundButton(switches, "StoreButton", "icon_store", c.home, {150, 0});
+  store->onClick.AddListener([home] { home->OnClickQuenzel(); });
+  Label(switches, "MusicCaption", "Music", 24, c.text, false, {-150, -86});
+  Label(switches, "FXCaption", "Sounds", 24, c.text, false, {0, -86});
+  Label(switches, "StoreCaption", "More games", 24, c.text, false, {150, -86});
+
+  // A shortcut into the first pack, in the world so it rides with the camera.
+  GameObject* quick = e.CreateObject("QuickPlay");
+  quick->SetLocalPosition({0, -5.1f, 0});
+  auto* text = quick->AddBehaviour<Text>("Quick play: Beginner", 30, c.text, true);
+  text->worldSpace = true;
+  quick->AddBehaviour<Collider>(Vec2{5.2f, 0.7f});
+  quick->AddBehaviour<SelectWorld>()->world = World::Enum::BEGINNER;
+}
+
+void BuildWorldSelection() {
+  const ScreensConfig& c = Palette();
+  Engine& e = Engine::Current();
+  Common();
+  auto* controller = e.CreateObject("WorldSelection")->AddBehaviour<WorldSelection>();
+  GameObject* canvas = UiCanvas();
+
+  GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
+  BackButton(bar, {-kCornerX, 0});
+  Label(bar, "Title", "Choose a pack", 52, c.text, true, {30, 0});
+
+  const struct {
+    const char* key;
+    const char* title;
+    Color tint;
+    void (WorldSelection::*go)();
+  } packs[] = {{"beginner", "Beginner", c.beginner, &WorldSelection::GoBeginner},
+               {"medium", "Medium", c.medium, &WorldSelection::GoMedium},
+               {"hard", "Hard", c.hard, &WorldSelection::GoHard},
+               {"extra", "Extra", c.extra, &WorldSelection::GoExtra}};
+  float y = 345;
+  for (auto& p : packs) {
+    GameObject* card = Sliding<TweenRightComer>(canvas, p.key, {0, y});
+    card->AddBehaviour<Image>("pack_card", Vec2{640, 200}, p.tint);
+    auto* button = card->AddBehaviour<Button>();
+    button->SetColors(ButtonColors());
+    auto go = p.go;
+    button->onClick.AddListener([controller, go] { (controller->*go)(); });
+    Label(card, "Title", p.title, 54, c.text, true, {-262, 28}, TextAlign::Left);
+    Label(card, "Count", "", 34, {c.text.r, c.text.g, c.text.b, 0.9f}, true, {-262, -36}, TextAlign::Left);
+    Picture(card, "Icon", "icon_play", {64, 64}, {228, 8});
+    y -= 232;
+  }
+}
+
+void BuildLevelSelection() {
+  const ScreensConfig& c = Palette();
+  Common();
+  GameObject* canvas = UiCanvas();
+  const std::string key = Intent::world ? Intent::world->Key() : std::string();
+
+  GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
+  BackButton(bar, {-kCornerX, 0});
+  HomeButton(bar, {kCornerX, 0});
+  Label(bar, "Title", PackTitle(key), 52, c.text, true, {0, 14});
+  if (Intent::world) {
+    const std::string progress =
+        std::to_string(Intent::world->bestPassed()) + " of " + std::to_string(Intent::world->Count()) + " passed";
+    Label(bar, "Progress", progress, 26, {c.text.r, c.text.g, c.text.b, 0.8f}, false, {0, -34});
+  }
+
+  GameObject* loader = Group(canvas, "LevelBtnLoader");
+  GameObject* panel = Sliding<TweenDownComer>(loader, "Panel", {0, -62});
+  GameObject* view = Group(panel, "Scroll View");
+  const Vec2 viewport{700, 1060};
+  // Catches drags and the wheel between the buttons; draws nothing.
+  view->AddBehaviour<Image>("", viewport, Color{0, 0, 0, 0});
+  GameObject* port = Group(view, "Viewport");
+  port->AddBehaviour<RectMask>()->size = viewport;
+  GameObject* content = Group(port, "Content");
+  auto* grid = content->AddBehaviour<GridLayout>();
+  grid->cellSize = {112, 112};
+  grid->spacing = {22, 22};
+  grid->constraintCount = 5;
+  grid->paddingTop = 16;
+  grid->paddingBottom = 40;
+  auto* scroll = view->AddBehaviour<ScrollView>();
+  scroll->viewport = port;
+  scroll->content = content;
+  scroll->viewportSize = viewport;
+  loader->AddBehaviour<LevelBtnLoader>();
+}
+
+void Register(SceneRegistry& scenes) {
+  scenes.Add(SceneName::Loading, BuildLoading);
+  scenes.Add(SceneName::Home, BuildHome);
+  scenes.Add(SceneName::WorldSelection, BuildWorldSelection);
+  scenes.Add(SceneName::LevelSelection, BuildLevelSelection);
+}
+
+}  // namespace ScreenScenes

@@ -1,0 +1,104 @@
+#include "game/screens/ScreenTemplates.h"
+
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Registry.h"
+#include "engine/Text.h"
+#include "engine/WrappedText.h"
+#include "game/ads/AdsManager.h"
+#include "game/levels/Intent.h"
+#include "game/screens/BlackOverlay.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/ScreenKit.h"
+#include "game/screens/ScreensConfig.h"
+#include "game/screens/TweenComer.h"
+
+using namespace ScreenKit;
+
+namespace {
+constexpr float kLevelCell = 112;
+constexpr Vec2 kPanelSize{600, 720};
+constexpr float kPanelHeaderY = 275;  // the panel art's header band, from its centre
+
+GameObject* FullScreenDim(GameObject* parent, const char* name) {
+  GameObject* o = Group(parent, name);
+  o->AddBehaviour<Image>("", Vec2{Engine::kCanvasWidth, Engine::kCanvasHeight}, Palette().overlay);
+  return o;  // a raycast target: what lies under it takes no presses
+}
+
+GameObject* BuildLevelButton(GameObject* parent) {
+  const ScreensConfig& c = Palette();
+  GameObject* o = Group(parent, "LevelButton");
+  o->AddBehaviour<Image>("level_button", Vec2{kLevelCell, kLevelCell});
+  auto* button = o->AddBehaviour<Button>();
+  ColorBlock colors = ButtonColors();
+  colors.normalColor = c.levelOpen;
+  colors.highlightedColor = c.levelPassed;
+  colors.disabledColor = c.levelLocked;
+  button->SetColors(colors);
+  Label(o, "Text", "", 42, c.panelText, true, {0, 2});
+  // Child 1, shown on locked levels: a lock badge at the corner.
+  GameObject* lock = Picture(o, "Lock", "lock_badge", {50, 50}, {kLevelCell / 2 - 16, -kLevelCell / 2 + 16});
+  lock->SetActive(false);
+  return o;
+}
+
+GameObject* BuildBlackOverlay(GameObject* parent) {
+  GameObject* o = FullScreenDim(parent, "BlackOverlay");
+  o->AddBehaviour<BlackOverlay>();
+  return o;
+}
+
+GameObject* BuildGameOverPanel(GameObject* parent) {
+  const ScreensConfig& c = Palette();
+  GameObject* o = Group(parent, "GameOverPanel", {GameOverPanel::kPlace.x, GameOverPanel::kPlace.y});
+  o->AddBehaviour<Image>("panel", kPanelSize);
+  o->AddBehaviour<TweenDownComer>();
+  Label(o, "Title", "Level " + std::to_string(Intent::level_id), 48, c.text, true, {0, kPanelHeaderY});
+  Label(o, "Subtitle", "Well done!", 40, c.panelText, true, {0, 150});
+  const struct {
+    const char* name;
+    Vec2 pos;
+    float size;
+  } stars[] = {{"Star", {-165, 10}, 140}, {"Star (1)", {0, 40}, 170}, {"Star (2)", {165, 10}, 140}};
+  for (auto& s : stars) {
+    GameObject* socket = Picture(o, s.name, "star_empty", {s.size, s.size}, s.pos);
+    GameObject* star = Picture(socket, "Image", "star", {s.size, s.size}, {0, 0});
+    star->SetLocalScale({0, 0});
+  }
+  Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {0, -215}, {420, 116});
+  next->onClick.AddListener([o] {
+    if (auto* panel = o->GetBehaviour<GameOverPanel>()) panel->OnClickContinue();
+  });
+  o->AddBehaviour<GameOverPanel>();
+  return o;
+}
+
+GameObject* BuildYesNoDialog(GameObject* parent) {
+  const ScreensConfig& c = Palette();
+  GameObject* o = Group(parent, "YesNoDialog");
+  o->AddBehaviour<TweenDownComer>();
+  FullScreenDim(o, "Backdrop");
+  const Vec2 size{560, 640};
+  Picture(o, "Frame", "panel", size, {0, 0});
+  const float headerY = size.y / 2 - 85 * size.y / kPanelSize.y;
+  Label(o, "Title", "", 44, c.text, true, {0, headerY});
+  Picture(o, "header", "rate_header", {320, 160}, {0, 112});
+  GameObject* text = Group(o, "Text", {0, -35});
+  text->AddBehaviour<WrappedText>("", 32, c.panelText, 440, true);
+  PillButton(o, "Yes", "Rate", "icon_star", c.continueTint, {0, -165}, {360, 100});
+  PillButton(o, "No", "Not now", "", c.close, {0, -270}, {360, 84});
+  return o;
+}
+}  // namespace
+
+namespace ScreenTemplates {
+void Register(TemplateRegistry& templates) {
+  templates.Add(AdsManager::kTemplate, AdsManager::BuildTemplate);
+  templates.Add("LevelButton", BuildLevelButton);
+  templates.Add("BlackOverlay", BuildBlackOverlay);
+  templates.Add("GameOverPanel", BuildGameOverPanel);
+  templates.Add("YesNoDialog", BuildYesNoDialog);
+}
+}  // namespace ScreenTemplates

@@ -1,0 +1,106 @@
+#include "game/screens/ScreensConfig.h"
+
+#include <cctype>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/Assets.h"
+
+namespace {
+using nlohmann::json;
+
+struct Named {
+  const char* name;
+  Color ScreensConfig::*member;
+};
+
+const Named kColors[] = {
+    {"sky", &ScreensConfig::sky},
+    {"text", &ScreensConfig::text},
+    {"panelText", &ScreensConfig::panelText},
+    {"play", &ScreensConfig::play},
+    {"continue", &ScreensConfig::continueTint},
+    {"toggle", &ScreensConfig::toggle},
+    {"home", &ScreensConfig::home},
+    {"close", &ScreensConfig::close},
+    {"beginner", &ScreensConfig::beginner},
+    {"medium", &ScreensConfig::medium},
+    {"hard", &ScreensConfig::hard},
+    {"extra", &ScreensConfig::extra},
+    {"levelPassed", &ScreensConfig::levelPassed},
+    {"levelOpen", &ScreensConfig::levelOpen},
+    {"levelLocked", &ScreensConfig::levelLocked},
+    {"overlay", &ScreensConfig::overlay},
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+bool ScreensConfig::ParseColor(const std::string& text, Color& out) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  float parts[4] = {0, 0, 0, 1};
+  for (size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+    int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    parts[k] = static_cast<float>(hi * 16 + lo) / 255.f;
+  }
+  out = {parts[0], parts[1], parts[2], parts[3]};
+  return true;
+}
+
+bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName, ScreensConfig& config,
+                          std::string& error) {
+  json root;
+  try {
+    root = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    error = fileName + ": not valid JSON: " + e.what();
+    return false;
+  }
+  auto fail = [&](const std::string& why) {
+    error = fileName + ": " + why;
+    return false;
+  };
+  if (!root.is_object()) return fail("must hold one JSON object");
+  for (const auto& [key, value] : root.items())
+    if (key != "colors" && key != "storePage") return fail("field \"" + key + "\" is not a screens setting");
+  ScreensConfig result = config;
+  auto colors = root.find("colors");
+  if (colors == root.end() || !colors->is_object()) return fail("field \"colors\" must be an object of colours");
+  std::set<std::string> known;
+  for (const Named& c : kColors) {
+    known.insert(c.name);
+    auto v = colors->find(c.name);
+    if (v == colors->end()) return fail("field \"colors." + std::string(c.name) + "\" is missing");
+    if (!v->is_string() || !ParseColor(v->get<std::string>(), result.*(c.member)))
+      return fail("field \"colors." + std::string(c.name) + "\" must be a colour like \"#7A3B22\" (got " +
+                  v->dump() + ")");
+  }
+  for (const auto& [key, value] : colors->items())
+    if (!known.count(key)) return fail("field \"colors." + key + "\" is not a colour of the screens");
+  auto page = root.find("storePage");
+  if (page == root.end()) return fail("field \"storePage\" is missing");
+  if (!page->is_string() || page->get<std::string>().empty())
+    return fail("field \"storePage\" must be a link (got " + page->dump() + ")");
+  result.storePage = page->get<std::string>();
+  config = std::move(result);
+  return true;
+}
+
+const ScreensConfig& ScreensConfig::Current() {
+  static std::unique_ptr<ScreensConfig> loaded;
+  if (!loaded) {
+    const std::string path = Assets::ConfigPath(kFile);
+    ScreensConfig config;
+    std::string error;
+    if (!Parse(Assets::ReadFile(path), path, config, error)) throw AssetError(path, error.substr(path.size() + 2));
+    loaded = std::make_unique<ScreensConfig>(std::move(config));
+  }
+  return *loaded;
+}

@@ -5,6 +5,12 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/ads/AppOpenAdScript.h"
+#include "game/ads/BannerAd.h"
+#include "game/ads/FireBaseInit.h"
+#include "game/ads/InterstitialAdScript.h"
+#include "game/ads/RewardAdScript.h"
+#include "game/ads/RewardedInterstitial.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
@@ -71,6 +77,14 @@ GameObject* AdsManager::BuildTemplate(GameObject* parent) {
   }
   GameObject* o = Engine::Current().CreateObject("AdsManager", parent);
   o->AddBehaviour<AdsManager>(config);
+  // The controllers after the manager: RewardAdScript already reads
+  // AdsManager::Instance at its creation. Analytics starts here, early in the launch.
+  o->AddBehaviour<InterstitialAdScript>();
+  o->AddBehaviour<RewardAdScript>();
+  o->AddBehaviour<RewardedInterstitial>();
+  o->AddBehaviour<AppOpenAdScript>();
+  o->AddBehaviour<BannerAd>();
+  o->AddBehaviour<FireBaseInit>();
   return o;
 }
 

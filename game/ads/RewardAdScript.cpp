@@ -1,0 +1,104 @@
+#include "game/ads/RewardAdScript.h"
+
+#include <sstream>
+
+#include "engine/Log.h"
+#include "platform/ads/AdSdk.h"
+
+RewardAdScript* RewardAdScript::Instance = nullptr;
+
+namespace {
+bool IsLoaded(const std::shared_ptr<RewardedAd>& ad) { return ad && ad->IsLoaded(); }
+
+// The shortest text that reads back as the same double: 1, 2.5, 0.1.
+std::string AmountText(double amount) {
+  std::ostringstream out;
+  out.precision(15);
+  out << amount;
+  return out.str();
+}
+}  // namespace
+
+void RewardAdScript::Awake() {
+  addManager = AdsManager::Instance;
+  Instance = this;
+  if (addManager && addManager->rewardVideoAd)
+    for (int slot = 0; slot < kSlots; ++slot) BeforeRewardedVideoIdRequest2(slot);
+}
+
+void RewardAdScript::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+const std::shared_ptr<RewardedAd>& RewardAdScript::Slot(int adType) const {
+  static const std::shared_ptr<RewardedAd> kNone;
+  switch (adType) {
+    case 0: return rewardedAdHigh;
+    case 1: return rewardedAdMed;
+    case 2: return rewardedAdLow;
+    default: return kNone;
+  }
+}
+
+void RewardAdScript::BeforeRewardedVideoIdRequest2(int adType) {
+  if (!addManager) return;
+  if (addManager->test_Ads) {
+    adUnitId = addManager->rewardedVideoId;
+  } else if (adType >= 0 && static_cast<size_t>(adType) < addManager->rewardedVideoAdIDS.size()) {
+    adUnitId = addManager->rewardedVideoAdIDS[adType];
+  } else {
+    return;  // the configuration holds no unit for this slot
+  }
+  RequestRewardAd2(adType);
+}
+
+void RewardAdScript::RequestRewardAd2(int adType) {
+  std::shared_ptr<RewardedAd>* slot = nullptr;
+  switch (adType) {
+    case 0: slot = &rewardedAdHigh; break;
+    case 1: slot = &rewardedAdMed; break;
+    case 2: slot = &rewardedAdLow; break;
+    default: return;
+  }
+  *slot = AdSdk::Current().CreateRewardedAd(adUnitId);
+  RewardedAd& ad = **slot;
+  ad.OnAdLoaded.Subscribe(m_guard.Guard([this] { HandleRewardedAdLoaded(); }));
+  ad.OnUserEarnedReward.Subscribe(m_guard.Guard([this](const Reward& reward) { HandleUserEarnedReward(reward); }));
+  ad.OnAdFailedToLoad.Subscribe(m_guard.Guard([this](const AdError& error) { HandleRewardedAdFailedToLoad(error); }));
+  ad.OnAdClosed.Subscribe(m_guard.Guard([this] { HandleRewardedAdClosed(); }));
+  ad.Load(AdRequest::Empty());
+}
+
+void RewardAdScript::UserChoseToWatchAd() {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const std::shared_ptr<RewardedAd>& ad = Slot(slot);
+    if (!IsLoaded(ad)) continue;
+    ad->Show();
+    return;
+  }
+}
+
+void RewardAdScript::MakeRequests() {
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (!IsLoaded(Slot(slot))) BeforeRewardedVideoIdRequest2(slot);
+}
+
+void RewardAdScript::HandleRewardedAdLoaded() { rewardAdLoaded = true; }
+
+// Retried by the next MakeRequests or test-mode close.
+void RewardAdScript::HandleRewardedAdFailedToLoad(const AdError&) {}
+
+void RewardAdScript::HandleUserEarnedReward(const Reward& reward) {
+  Log::Info("HandleRewardedAdRewarded event received for " + AmountText(reward.amount) + " " + reward.type);
+  if (AdsManager::Instance) AdsManager::Instance->ReturnFromAd = true;
+}
+
+void RewardAdScript::HandleRewardedAdClosed() {
+  if (!IsLoaded(rewardedAdHigh) && !IsLoaded(rewardedAdMed) && !IsLoaded(rewardedAdLow)) rewardAdLoaded = false;
+  if (addManager && addManager->test_Ads) {
+    for (int slot = 0; slot < kSlots; ++slot) BeforeRewardedVideoIdRequest2(slot);
+    return;
+  }
+  MakeRequests();
+  if (AdsManager::Instance) AdsManager::Instance->ReturnFromAd = true;
+}

@@ -100,7 +100,8 @@ int RunApp(const CommandLine& o) {
       WindowOptions w;
       w.width = o.windowWidth;
       w.height = o.windowHeight;
-      w.software = o.software;
+      if (o.software) w.renderer = WindowOptions::Renderer::Software;
+      if (o.gpu) w.renderer = WindowOptions::Renderer::Accelerated;
       backend = std::make_unique<SdlWindowBackend>(w);
     }
   } catch (const std::exception& e) {
@@ -128,8 +129,7 @@ int RunApp(const CommandLine& o) {
   if (!error.empty()) return BadInput(error);
 
   try {
-    engine.LoadScene(scene);
-    // The load happens at the end of a frame; run an empty one to build it.
+    engine.LoadSceneNow(scene);
     int frames = 0;
     bool scriptRunning = script.has_value();
     while (!engine.QuitRequested()) {
@@ -149,7 +149,8 @@ int RunApp(const CommandLine& o) {
           // Nothing moves: sleep until an event or the next timer.
           std::vector<InputEvent> none;
           backend->WaitForEvent(std::min(engine.NextTimerIn(), 1.0));
-        } else if (!engine.RenderedLastFrame()) {
+        } else {
+          // At most 60 frames a second, whether or not the renderer waits for vsync.
           double spent = backend->RealTime() - started;
           if (spent < Engine::kFrameTime)
             std::this_thread::sleep_for(std::chrono::duration<double>(Engine::kFrameTime - spent));

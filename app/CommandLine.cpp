@@ -28,7 +28,8 @@ const char* CommandLine::Usage() {
          "  --scene NAME             start in a scene (e.g. Game)\n"
          "  --pack KEY --level N     the level to play: beginner, medium, hard, extra\n"
          "  --window WxH             window size in pixels (default: fit the display)\n"
-         "  --software               software renderer in the window\n"
+         "  --software, --gpu        software or accelerated renderer in the window\n"
+         "                           (default: software up to about 720 x 1280 pixels)\n"
          "  --scale S                headless frame scale (2 draws 1440 x 2560)\n"
          "  --assets DIR             the assets folder\n"
          "  --ads key=value,...      simulated ad network (fill, latency, seed, ...)\n"
@@ -55,6 +56,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
       c.headless = true;
     } else if (flag == "--software") {
       c.software = true;
+    } else if (flag == "--gpu") {
+      c.gpu = true;
     } else if (flag == "--frames") {
       if (!value(v)) return c;
       if (!ToInt(v, 0, 100000000, n)) return c.error = "--frames: \"" + v + "\" is not a frame count", c;

@@ -19,6 +19,7 @@ struct CommandLine {
   int level = 0;                // --level N (0: not given)
   int windowWidth = 0, windowHeight = 0;  // --window WxH
   bool software = false;        // --software: software renderer in the window
+  bool gpu = false;             // --gpu: accelerated renderer in the window
   float scale = 1.f;            // --scale S: headless frame size (2: 1440 x 2560)
   std::string assets;           // --assets DIR
   std::string ads;              // --ads key=value,... (simulated ad network)

@@ -86,6 +86,9 @@ class Engine {
   // --- scenes ---
   // Loads at the end of this frame; a later request in the same frame wins.
   void LoadScene(const std::string& name);
+  // Start-up only, before the first frame: builds the scene at once, so the
+  // first frame drawn is already the scene's.
+  void LoadSceneNow(const std::string& name) { DoLoadScene(name); }
   bool HasScene(const std::string& name) const { return m_scenes.Find(name) != nullptr; }
   const std::string& ActiveSceneName() const { return m_activeScene; }
   void Quit(int exitCode = 0);

@@ -8,6 +8,10 @@
 
 #include "engine/Log.h"
 
+namespace {
+constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
+}
+
 SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -26,8 +30,16 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  if (!options.software)
+  // Up to about the portrait canvas' own size the software renderer draws a
+  // frame in a few milliseconds and starts in a few, with a fifth of the
+  // memory of a GL context; larger windows get the accelerated renderer.
+  bool accelerated = options.renderer == WindowOptions::Renderer::Accelerated ||
+                     (options.renderer == WindowOptions::Renderer::Auto && w * h > kSoftwarePixelLimit);
+  if (accelerated)
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // Otherwise draw straight into the window's own pixels: without this SDL
+  // would show that framebuffer through a GL texture, and pay for GL after all.
+  if (!m_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
   if (!m_renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
   m_draw = std::make_unique<SdlRenderer>(m_renderer);

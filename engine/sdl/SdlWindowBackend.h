@@ -1,6 +1,7 @@
 #pragma once
-// The real window: SDL2 video, an accelerated renderer with vsync (software
-// when asked or when acceleration fails), SDL_mixer audio, mouse and touch
+// The real window: SDL2 video, SDL's software renderer for windows up to about
+// the canvas' own size and an accelerated one with vsync above (software when
+// acceleration fails), SDL_mixer audio, mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
 // the back action, focus lost and regained as pause and resume.
 #include <SDL.h>
@@ -14,7 +15,8 @@
 
 struct WindowOptions {
   int width = 0, height = 0;  // 0: fit the display, at most 720 x 1280
-  bool software = false;      // software renderer
+  // Auto: software up to about 720 x 1280 pixels, accelerated above.
+  enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
   std::string title = "Aqueduct";
 };
 

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# CPU time of the Game scene in a real window (private Xvfb) over 10 s, once
+# the level's start-up has settled, in two states: the board at rest with the
+# valve closed (nothing moves), and the water spraying out of an open path end.
+# Prints the median of RUNS runs of each, in % of one core.
+# usage: bench/idle-cpu.sh [GAME] [RUNS]
+set -euo pipefail
+GAME="${1:-$(dirname "$0")/../build/aqueduct}"
+RUNS="${2:-3}"
+WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
+N=""
+for n in $(seq 151 190); do [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && N=$n && break; done
+Xvfb ":$N" -screen 0 800x1400x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
+trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.05; done
+export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
+TICK=$(getconf CLK_TCK)
+
+# Beginner level 1 puts the source in column 4: the valve sits at canvas (578, 122).
+printf 'wait 200\ntap 578 122\n' >"$WORK/closed.script"
+printf 'wait 1\n' >"$WORK/spray.script"
+
+measure() { # script -> % of a core over 10 s, from 8 s after the start
+  "$GAME" --scene Game --pack beginner --level 1 --seed 4 --data-dir "$WORK/data" --script "$1" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 8
+  local a b
+  a=$(awk '{print $14+$15}' "/proc/$pid/stat")
+  sleep 10
+  b=$(awk '{print $14+$15}' "/proc/$pid/stat")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  awk -v a="$a" -v b="$b" -v t="$TICK" 'BEGIN { printf "%.2f\n", 100 * (b - a) / t / 10 }'
+}
+median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+for state in closed spray; do
+  vals=$(for _ in $(seq "$RUNS"); do measure "$WORK/$state.script"; done)
+  echo "$state: $(echo "$vals" | median)% of a core (runs: $(echo $vals))"
+done
+rm -rf "$WORK"

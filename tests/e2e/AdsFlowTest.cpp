@@ -1,0 +1,160 @@
+// A player who launches the game, presses play twice (the first press comes
+// right after the launch-time app-open ad and is skipped), picks the beginner
+// pack, opens level 2, solves it, continues to level 3 and goes back: the
+// four points of the flow that ask for an interstitial. Played with the
+// simulated network filling every request, filling none, and filling slowly.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "game/levels/World.h"
+#include "support/LevelSolver.h"
+#include "support/RunGame.h"
+
+namespace {
+
+// Progress from an earlier session, so level 2 is open.
+void SeedProgress(const GameRun& run) { std::ofstream(run.Path("data/prefs.json")) << R"({"best_passed_beginner": 5})"; }
+
+// Home comes at frame 604 after a launch-time ad, at 1113 without one.
+const std::string kToLevelTwo =
+    "wait 1200\n"
+    "tap 360 760\nwait 60\n"   // play (skipped after the app-open ad)
+    "key back\nwait 60\n"      // back to Home
+    "tap 360 760\nwait 240\n"  // play
+    "tap 360 295\nwait 90\n"   // the beginner pack
+    "tap 226 242\nwait 240\n"; // level 2
+
+struct Played {
+  std::unique_ptr<GameRun> run;
+  std::vector<nlohmann::json> analytics;
+};
+
+std::string Centre(const nlohmann::json& dump, const std::string& name) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == name)
+      return std::to_string(360 + o["x"].get<int>()) + " " + std::to_string(640 - o["y"].get<int>());
+  return {};
+}
+
+// Looks at the board, solves it, finds the continue button, then plays it all.
+Played PlayThrough(const std::string& name, const std::string& ads) {
+  WorldBeginner pack;
+  const Level& level = *pack.Get(2);
+  const std::string args = "--ads " + ads;
+
+  GameRun look(name + "-look");
+  SeedProgress(look);
+  look.WriteScript(kToLevelTwo + "dump " + look.Path("board.json") + "\n");
+  EXPECT_EQ(look.Run(args), 0) << look.stderrText;
+  const std::string solve = kToLevelTwo + LevelSolver::SolveScript(level, LevelSolver::Angles(look.Json("board.json")));
+
+  GameRun panel(name + "-panel");
+  SeedProgress(panel);
+  panel.WriteScript(solve + "wait 120\ndump " + panel.Path("panel.json") + "\n");
+  EXPECT_EQ(panel.Run(args), 0) << panel.stderrText;
+  const std::string next = Centre(panel.Json("panel.json"), "ContinueButton");
+  EXPECT_FALSE(next.empty()) << panel.log;
+
+  Played played{std::make_unique<GameRun>(name), {}};
+  GameRun& run = *played.run;
+  SeedProgress(run);
+  run.WriteScript(solve + "wait 120\ntap " + next + "\nwait 240\nkey back\nwait 240\n");
+  EXPECT_EQ(run.Run(args), 0) << run.stderrText;
+  std::ifstream in(run.Path("data/analytics.jsonl"));
+  for (std::string line; std::getline(in, line);) played.analytics.push_back(nlohmann::json::parse(line));
+  return played;
+}
+
+std::vector<std::string> Matches(const std::string& log, const std::string& pattern) {
+  std::vector<std::string> out;
+  std::regex re(pattern);
+  for (std::sregex_iterator it(log.begin(), log.end(), re), end; it != end; ++it) out.push_back((*it)[1]);
+  return out;
+}
+
+std::vector<std::string> Contents(const std::vector<nlohmann::json>& events) {
+  std::vector<std::string> out;
+  for (auto& e : events) out.push_back(e["params"][0]["value"].get<std::string>() + "|" + e["params"][1]["value"].get<std::string>());
+  return out;
+}
+
+// Every full-screen ad closes before the next one shows.
+void ExpectNoAdFollowsAnother(const std::string& log) {
+  bool onScreen = false;
+  std::regex re(R"(ads: (show|close|auto-close) (interstitial|rewarded|app-open))");
+  for (std::sregex_iterator it(log.begin(), log.end(), re), end; it != end; ++it) {
+    bool show = (*it)[1] == "show";
+    EXPECT_NE(show, onScreen) << (*it)[0];
+    onScreen = show;
+  }
+  EXPECT_FALSE(onScreen) << "an ad was still up at the end";
+}
+
+const std::vector<std::string> kScenes = {"LoadingScene", "Home",           "WorldSelection", "Home", "WorldSelection",
+                                          "LevelSelection", "Game", "Game", "LevelSelection"};
+
+TEST(AdsFlow, WithEveryRequestFilledAnInterstitialShowsAtEachOfTheFourPoints) {
+  Played p = PlayThrough("ads-fill", "fill=1.0");
+  const std::string& log = p.run->log;
+  EXPECT_EQ(Matches(log, R"(scene: (\w+))"), kScenes);
+  EXPECT_TRUE(p.run->Logged("drain reached")) << log;
+  EXPECT_EQ(Matches(log, R"(ads: show (app-open|interstitial))"),
+            (std::vector<std::string>{"app-open", "interstitial", "interstitial", "interstitial", "interstitial"}));
+  EXPECT_TRUE(p.run->Logged("ads: interstitial skipped after the app-open ad"));
+  ExpectNoAdFollowsAnother(log);
+
+  std::vector<std::string> contents = Contents(p.analytics);
+  EXPECT_EQ(contents, (std::vector<std::string>{"Interstitial Ad Watched| Scene: WorldSelection",
+                                                "Level Opened: 2| Scene: LevelSelection",
+                                                "Interstitial Ad Watched| Scene: Game", "Level Completed: 2| Scene: Game",
+                                                "Interstitial Ad Watched| Scene: Game",
+                                                "Interstitial Ad Watched| Scene: LevelSelection"}));
+  for (auto& e : p.analytics) {
+    EXPECT_EQ(e["event"], "ad_impression");
+    EXPECT_EQ(e["params"][0]["name"], "content");
+    EXPECT_EQ(e["params"][1]["name"], "content");
+    EXPECT_EQ(e["user_id"], "uber_user_510");
+    EXPECT_EQ(e["user_properties"]["sign_up_method"], "Google");
+  }
+}
+
+TEST(AdsFlow, WithNothingFilledTheSameRunPlaysThroughWithoutAnAdAndEveryFailureOnlyLogged) {
+  Played p = PlayThrough("ads-nofill", "fill=0.0");
+  const std::string& log = p.run->log;
+  EXPECT_EQ(Matches(log, R"(scene: (\w+))"), kScenes);
+  EXPECT_FALSE(p.run->Logged("ads: show ")) << log;
+  EXPECT_TRUE(p.run->Logged("HandleInterstitialAdFailedToLoad event received with message: Code: 3, Message: No fill"));
+  EXPECT_TRUE(p.run->Logged("Failed to load the ad. (reason: No fill)"));
+  EXPECT_TRUE(p.run->Logged("Banner FailedToLoad event received with message: Code: 3"));
+  EXPECT_EQ(Contents(p.analytics), (std::vector<std::string>{"Level Opened: 2| Scene: LevelSelection",
+                                                             "Level Completed: 2| Scene: Game"}));
+}
+
+TEST(AdsFlow, WithASlowNetworkTheRunPlaysThroughAndOnlyLoadedAdsShow) {
+  Played p = PlayThrough("ads-slow", "fill=1.0,latency=4,latency_jitter=0.5");
+  const std::string& log = p.run->log;
+  EXPECT_EQ(Matches(log, R"(scene: (\w+))"), kScenes);
+  ExpectNoAdFollowsAnother(log);
+  const size_t shown = Matches(log, R"(ads: show (interstitial))").size();
+  EXPECT_GE(shown, 1u);
+  EXPECT_EQ(Matches(log, R"((Interstitial Ad Watched))").size(), shown);
+}
+
+TEST(AdsFlow, NoAppOpenAdWhileAnInterstitialIsUpButOneOnTheNextReturnToTheApp) {
+  GameRun run("ads-resume");
+  run.WriteScript(
+      "wait 1200\ntap 360 760\nwait 60\nkey back\nwait 60\n"
+      "tap 360 760\nwait 30\n"  // an interstitial is up
+      "pause\nresume\nwait 240\n"
+      "pause\nresume\nwait 240\n");
+  ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
+  EXPECT_EQ(Matches(run.log, R"(ads: show (app-open|interstitial))"),
+            (std::vector<std::string>{"app-open", "interstitial", "app-open"}));
+  EXPECT_EQ(Matches(run.log, R"(ads: app state (\w+))"),
+            (std::vector<std::string>{"Background", "Foreground", "Background", "Foreground"}));
+  ExpectNoAdFollowsAnother(run.log);
+}
+
+}  // namespace

@@ -3,12 +3,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/ads/AdAudio.h"
+#include "game/ads/PrioritySlots.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
-namespace {
-bool IsLoaded(const std::shared_ptr<InterstitialAd>& ad) { return ad && ad->IsLoaded(); }
-}  // namespace
+using PrioritySlots::IsLoaded;
 
 void InterstitialAdScript::Start() {
   addManager = AdsManager::Instance;
@@ -18,35 +17,23 @@ void InterstitialAdScript::Start() {
 
 const std::shared_ptr<InterstitialAd>& InterstitialAdScript::Slot(int adType) const {
   static const std::shared_ptr<InterstitialAd> kNone;
-  switch (adType) {
-    case 0: return interstitialHigh;
-    case 1: return interstitialMed;
-    case 2: return interstitialLow;
-    default: return kNone;
-  }
+  const auto* slot = PrioritySlots::Select(adType, interstitialHigh, interstitialMed, interstitialLow);
+  return slot ? *slot : kNone;
 }
 
 void InterstitialAdScript::BeforeInterstitialRequest2(int adType) {
   if (!addManager) return;
-  if (addManager->test_Ads) {
-    adUnitId = addManager->interstitialId;
-  } else if (adType >= 0 && static_cast<size_t>(adType) < addManager->interstitialAdIDS.size()) {
-    adUnitId = addManager->interstitialAdIDS[adType];
-  } else {
-    return;  // the configuration holds no unit for this slot
-  }
+  const std::string* unit =
+      PrioritySlots::Unit(addManager->test_Ads, addManager->interstitialId, addManager->interstitialAdIDS, adType);
+  if (!unit) return;  // the configuration holds no unit for this slot
+  adUnitId = *unit;
   RequestInterstitial2(adType);
 }
 
 void InterstitialAdScript::RequestInterstitial2(int adType) {
-  std::shared_ptr<InterstitialAd>* slot = nullptr;
-  const char* message = nullptr;
-  switch (adType) {
-    case 0: slot = &interstitialHigh, message = "Requesting Interstitial 1"; break;
-    case 1: slot = &interstitialMed, message = "Requesting Interstitial 2"; break;
-    case 2: slot = &interstitialLow, message = "Requesting Interstitial 3"; break;
-    default: return;
-  }
+  std::shared_ptr<InterstitialAd>* slot =
+      PrioritySlots::Select(adType, interstitialHigh, interstitialMed, interstitialLow);
+  if (!slot) return;
   *slot = AdSdk::Current().CreateInterstitialAd(adUnitId);
   InterstitialAd& ad = **slot;
   ad.OnAdLoaded.Subscribe(m_guard.Guard([this] { HandleOnAdLoaded(); }));
@@ -58,17 +45,14 @@ void InterstitialAdScript::RequestInterstitial2(int adType) {
   // and keep every later app-open ad away.
   ad.OnAdFailedToShow.Subscribe(m_guard.Guard([this](const AdError& error) { HandleOnAdFailedToShow(error); }));
   ad.Load(request);
-  Log::Info(message);
+  Log::Info("Requesting Interstitial " + std::to_string(adType + 1));
 }
 
 void InterstitialAdScript::ShowinterstitialAd() {
-  for (int slot = 0; slot < kSlots; ++slot) {
-    const std::shared_ptr<InterstitialAd>& ad = Slot(slot);
-    if (!IsLoaded(ad)) continue;
-    ad->Show();
-    if (AdsManager::Instance) AdsManager::Instance->adShowing = true;
-    return;
-  }
+  const auto* ad = PrioritySlots::FirstLoaded(interstitialHigh, interstitialMed, interstitialLow);
+  if (!ad) return;
+  (*ad)->Show();
+  if (AdsManager::Instance) AdsManager::Instance->adShowing = true;
 }
 
 void InterstitialAdScript::MakeRequests() {

@@ -15,11 +15,12 @@
 #include "engine/Behaviour.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
+#include "game/ads/PrioritySlots.h"
 #include "platform/ads/InterstitialAd.h"
 
 class InterstitialAdScript : public Behaviour, public AdsManager::InterstitialController {
  public:
-  static constexpr int kSlots = 3;
+  static constexpr int kSlots = PrioritySlots::kCount;
 
   AdsManager* addManager = nullptr;
   std::shared_ptr<InterstitialAd> interstitialHigh;

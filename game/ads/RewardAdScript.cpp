@@ -3,13 +3,12 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "game/ads/PrioritySlots.h"
 #include "platform/ads/AdSdk.h"
 
 RewardAdScript* RewardAdScript::Instance = nullptr;
 
 namespace {
-bool IsLoaded(const std::shared_ptr<RewardedAd>& ad) { return ad && ad->IsLoaded(); }
-
 // The shortest text that reads back as the same double: 1, 2.5, 0.1.
 std::string AmountText(double amount) {
   std::ostringstream out;
@@ -18,6 +17,8 @@ std::string AmountText(double amount) {
   return out.str();
 }
 }  // namespace
+
+using PrioritySlots::IsLoaded;
 
 void RewardAdScript::Awake() {
   addManager = AdsManager::Instance;
@@ -32,34 +33,22 @@ void RewardAdScript::OnDestroy() {
 
 const std::shared_ptr<RewardedAd>& RewardAdScript::Slot(int adType) const {
   static const std::shared_ptr<RewardedAd> kNone;
-  switch (adType) {
-    case 0: return rewardedAdHigh;
-    case 1: return rewardedAdMed;
-    case 2: return rewardedAdLow;
-    default: return kNone;
-  }
+  const auto* slot = PrioritySlots::Select(adType, rewardedAdHigh, rewardedAdMed, rewardedAdLow);
+  return slot ? *slot : kNone;
 }
 
 void RewardAdScript::BeforeRewardedVideoIdRequest2(int adType) {
   if (!addManager) return;
-  if (addManager->test_Ads) {
-    adUnitId = addManager->rewardedVideoId;
-  } else if (adType >= 0 && static_cast<size_t>(adType) < addManager->rewardedVideoAdIDS.size()) {
-    adUnitId = addManager->rewardedVideoAdIDS[adType];
-  } else {
-    return;  // the configuration holds no unit for this slot
-  }
+  const std::string* unit =
+      PrioritySlots::Unit(addManager->test_Ads, addManager->rewardedVideoId, addManager->rewardedVideoAdIDS, adType);
+  if (!unit) return;  // the configuration holds no unit for this slot
+  adUnitId = *unit;
   RequestRewardAd2(adType);
 }
 
 void RewardAdScript::RequestRewardAd2(int adType) {
-  std::shared_ptr<RewardedAd>* slot = nullptr;
-  switch (adType) {
-    case 0: slot = &rewardedAdHigh; break;
-    case 1: slot = &rewardedAdMed; break;
-    case 2: slot = &rewardedAdLow; break;
-    default: return;
-  }
+  std::shared_ptr<RewardedAd>* slot = PrioritySlots::Select(adType, rewardedAdHigh, rewardedAdMed, rewardedAdLow);
+  if (!slot) return;
   *slot = AdSdk::Current().CreateRewardedAd(adUnitId);
   RewardedAd& ad = **slot;
   ad.OnAdLoaded.Subscribe(m_guard.Guard([this] { HandleRewardedAdLoaded(); }));
@@ -70,12 +59,7 @@ void RewardAdScript::RequestRewardAd2(int adType) {
 }
 
 void RewardAdScript::UserChoseToWatchAd() {
-  for (int slot = 0; slot < kSlots; ++slot) {
-    const std::shared_ptr<RewardedAd>& ad = Slot(slot);
-    if (!IsLoaded(ad)) continue;
-    ad->Show();
-    return;
-  }
+  if (const auto* ad = PrioritySlots::FirstLoaded(rewardedAdHigh, rewardedAdMed, rewardedAdLow)) (*ad)->Show();
 }
 
 void RewardAdScript::MakeRequests() {

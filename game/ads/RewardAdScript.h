@@ -14,11 +14,12 @@
 #include "engine/Behaviour.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
+#include "game/ads/PrioritySlots.h"
 #include "platform/ads/RewardedAd.h"
 
 class RewardAdScript : public Behaviour, public AdsManager::RewardController {
  public:
-  static constexpr int kSlots = 3;
+  static constexpr int kSlots = PrioritySlots::kCount;
   static RewardAdScript* Instance;
 
   AdsManager* addManager = nullptr;

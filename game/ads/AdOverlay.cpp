@@ -239,7 +239,7 @@ void AdOverlay::DrawBannerPage(Renderer& r, const BannerState& banner) {
   r.DrawSprite("ad_card", Centre(kCard), {kCard.w, kCard.h}, 0, {1, 1, 1, 1});
   r.DrawText("Aqueduct", {360, kCard.y + 500}, Style(54, kBrown, true));
   r.DrawText("The page a tapped test banner opens", {360, kCard.y + 556}, Style(24, kBrown));
-  r.DrawText("Back to the game", Centre(CardButton()), Style(30, kCream, true));
+  r.DrawText("Back to the game", Centre(CardButton()), Style(25, kCream, true));
 }
 
 GameObject* AdOverlay::Create(Engine& engine, SimulatedAdNetwork* network) {

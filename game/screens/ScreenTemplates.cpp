@@ -61,13 +61,13 @@ GameObject* BuildGameOverPanel(GameObject* parent) {
     const char* name;
     Vec2 pos;
     float size;
-  } stars[] = {{"Star", {-165, 10}, 140}, {"Star (1)", {0, 40}, 170}, {"Star (2)", {165, 10}, 140}};
+  } stars[] = {{"Star", {-165, -5}, 140}, {"Star (1)", {0, 25}, 170}, {"Star (2)", {165, -5}, 140}};
   for (auto& s : stars) {
     GameObject* socket = Picture(o, s.name, "star_empty", {s.size, s.size}, s.pos);
     GameObject* star = Picture(socket, "Image", "star", {s.size, s.size}, {0, 0});
     star->SetLocalScale({0, 0});
   }
-  Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {0, -215}, {420, 116});
+  Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {0, -205}, {420, 116});
   next->onClick.AddListener([o] {
     if (auto* panel = o->GetBehaviour<GameOverPanel>()) panel->OnClickContinue();
   });
@@ -80,15 +80,15 @@ GameObject* BuildYesNoDialog(GameObject* parent) {
   GameObject* o = Group(parent, "YesNoDialog");
   o->AddBehaviour<TweenDownComer>();
   FullScreenDim(o, "Backdrop");
-  const Vec2 size{560, 640};
+  const Vec2 size{560, 700};
   Picture(o, "Frame", "panel", size, {0, 0});
   const float headerY = size.y / 2 - 85 * size.y / kPanelSize.y;
   Label(o, "Title", "", 44, c.text, true, {0, headerY});
-  Picture(o, "header", "rate_header", {320, 160}, {0, 112});
-  GameObject* text = Group(o, "Text", {0, -35});
+  Picture(o, "header", "rate_header", {320, 160}, {0, 118});
+  GameObject* text = Group(o, "Text", {0, -22});
   text->AddBehaviour<WrappedText>("", 32, c.panelText, 440, true);
-  PillButton(o, "Yes", "Rate", "icon_star", c.continueTint, {0, -165}, {360, 100});
-  PillButton(o, "No", "Not now", "", c.close, {0, -270}, {360, 84});
+  PillButton(o, "Yes", "Rate", "icon_star", c.continueTint, {0, -158}, {360, 100});
+  PillButton(o, "No", "Not now", "", c.close, {0, -264}, {360, 84});
   return o;
 }
 }  // namespace

@@ -1,0 +1,142 @@
+// The level grid of a pack: passed, open and locked levels from the stored
+// progress, what a press on each does, and the hand-placed level marker.
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Prefs.h"
+#include "engine/ScrollView.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "game/levels/Intent.h"
+#include "game/screens/LevelBtn.h"
+#include "game/screens/LevelBtnLoader.h"
+#include "platform/PlatformTestSupport.h"
+#include "support/ScreenFixture.h"
+
+namespace {
+
+class LevelGrid : public ScreenFixture {
+ protected:
+  GameObject* Content() { return t->Find("LevelBtnLoader")->FindChild(LevelBtnLoader::kContentPath); }
+  GameObject* ButtonOf(int lvl) { return Content()->Child(static_cast<size_t>(lvl - 1)); }
+  void Open(const std::string& pack, int progress) {
+    Prefs::Current().SetInt("best_passed_" + pack, progress);
+    Intent::world = MakeWorldByKey(pack);
+    Load("LevelSelection");
+  }
+  // Puts level `lvl` in sight and taps it.
+  void TapLevel(int lvl) {
+    auto* view = t->Find("Scroll View")->GetBehaviour<ScrollView>();
+    view->SetScrollOffset(-ButtonOf(lvl)->LocalPosition().y - 300);
+    t.Frames(1);
+    Tap(ScreenPoint(ButtonOf(lvl)));
+  }
+};
+
+enum class Look { Passed, Open, Locked };
+
+Look LookOf(GameObject* b) {
+  auto* button = b->GetBehaviour<Button>();
+  if (!button->interactable()) {
+    EXPECT_TRUE(b->Child(1)->ActiveSelf());
+    return Look::Locked;
+  }
+  EXPECT_FALSE(b->Child(1)->ActiveSelf());
+  const ColorBlock& c = button->colors();
+  return c.normalColor == c.highlightedColor ? Look::Passed : Look::Open;
+}
+
+TEST_F(LevelGrid, EveryLevelHasANumberedButtonMarkedByTheProgress) {
+  const struct {
+    int progress;
+    int passedUpTo;  // levels 1..passedUpTo passed, the next open, the rest locked
+  } cases[] = {{0, 0}, {5, 5}, {800, 800}, {9000, 800}};
+  for (auto& c : cases) {
+    Open("beginner", c.progress);
+    ASSERT_EQ(Content()->Children().size(), 800u);
+    for (int lvl = 1; lvl <= 800; ++lvl) {
+      GameObject* b = ButtonOf(lvl);
+      ASSERT_EQ(b->FindChild("Text")->GetBehaviour<Text>()->text, std::to_string(lvl));
+      Look want = lvl <= c.passedUpTo ? Look::Passed : lvl == c.passedUpTo + 1 ? Look::Open : Look::Locked;
+      ASSERT_EQ(LookOf(b), want) << "progress " << c.progress << ", level " << lvl;
+    }
+  }
+}
+
+TEST_F(LevelGrid, TheExtraPackScrollsToItsOpenLevelAndDrawsOnlyWhatIsInSight) {
+  Open("extra", 600);
+  ASSERT_EQ(Content()->Children().size(), 1100u);
+  EXPECT_TRUE(ButtonOf(601)->ActiveSelf());
+  int active = 0;
+  for (GameObject* b : Content()->Children()) active += b->ActiveSelf();
+  EXPECT_LT(active, 60);
+  EXPECT_FALSE(ButtonOf(1)->ActiveSelf());
+}
+
+TEST_F(LevelGrid, APressAsksForAnAdOnEvenLevelsOnlyReportsAndOpensTheGame) {
+  LogCapture log;
+  const struct {
+    int lvl;
+    int interstitials;
+  } cases[] = {{1, 0}, {2, 1}, {3, 0}, {4, 1}};
+  Intent::level_id = 9;
+  for (auto& c : cases) {
+    interstitials = 0;
+    levelAtInterstitial.clear();
+    analytics.events.clear();
+    int before = Intent::level_id;
+    Open("medium", 10);
+    Seconds(1);
+    TapLevel(c.lvl);
+    EXPECT_EQ(interstitials, c.interstitials) << c.lvl;
+    if (c.interstitials) EXPECT_EQ(levelAtInterstitial, (std::vector<int>{before}));  // before the level is set
+    EXPECT_EQ(Intent::level_id, c.lvl);
+    ASSERT_EQ(analytics.events.size(), 1u);
+    const RecordedEvent& e = analytics.events[0];
+    EXPECT_EQ(e.name, "ad_impression");
+    ASSERT_EQ(e.parameters.size(), 2u);
+    EXPECT_EQ(e.parameters[0].name, "content");
+    EXPECT_EQ(e.parameters[0].value, "Level Opened: " + std::to_string(c.lvl));
+    EXPECT_EQ(e.parameters[1].name, "content");
+    EXPECT_EQ(e.parameters[1].value, " Scene: LevelSelection");
+    EXPECT_TRUE(log.Has("level selection: level before " + std::to_string(before)));
+    EXPECT_TRUE(FramesUntil("Game", 31));
+  }
+}
+
+TEST_F(LevelGrid, ALockedLevelDoesNothingAndThePassedOnesOpenAgainWithoutChangingProgress) {
+  Open("hard", 3);
+  Seconds(1);
+  TapLevel(6);
+  Seconds(1);
+  EXPECT_EQ(t->ActiveSceneName(), "LevelSelection");
+  EXPECT_TRUE(analytics.events.empty());
+  TapLevel(2);
+  EXPECT_TRUE(FramesUntil("Game", 31));
+  EXPECT_EQ(Intent::level_id, 2);
+  EXPECT_EQ(Prefs::Current().GetInt("best_passed_hard"), 3);
+}
+
+TEST(LevelBtn, TintsItselfByTheStateOfItsLevel) {
+  TestEngine t;
+  Intent::world = std::make_unique<WorldBeginner>();
+  const struct {
+    int count, progress;
+    Color want;
+  } cases[] = {{3, 2, {1, 1, 1, 1}}, {3, 5, {0.9f, 0.9f, 0.9f, 1}}, {3, 0, {1, 1, 1, 0.2f}},
+               {900, 0, {1, 1, 1, 0.2f}}};
+  for (auto& c : cases) {
+    Prefs::Current().SetInt("best_passed_beginner", c.progress);
+    GameObject* o = t->CreateObject("Level");
+    o->AddBehaviour<SpriteRenderer>("level_button", Vec2{1, 1});
+    t->CreateObject("level_nbr", o)->AddBehaviour<Text>();
+    auto* marker = o->AddBehaviour<LevelBtn>();
+    marker->count = c.count;
+    t.Frames(1);
+    EXPECT_EQ(o->GetBehaviour<SpriteRenderer>()->color, c.want) << c.count << " at " << c.progress;
+    EXPECT_EQ(o->FindChild("level_nbr")->GetBehaviour<Text>()->text, std::to_string(c.count));
+    EXPECT_EQ(marker->l == nullptr, c.count > 800);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Scene changes as the player sees them: the slides in and out, the timing of
+// the load, the back map from every screen, and taps and back presses that
+// come while a screen is leaving.
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "game/levels/Intent.h"
+#include "game/screens/CameraScene.h"
+#include "game/screens/TweenComer.h"
+#include "support/ScreenFixture.h"
+
+namespace {
+
+class Navigation : public ScreenFixture {
+ protected:
+  Navigation() {
+    Intent::world = std::make_unique<WorldBeginner>();
+    Intent::level_id = 1;
+    // A bare screen: a camera and three panels, one of each marker, at x or y 100.
+    t->Scenes().Add("Panels", [] {
+      Engine& e = Engine::Current();
+      e.CreateObject("Main Camera")->AddBehaviour<Camera>();
+      e.Find("Main Camera")->AddBehaviour<CameraScene>();
+      GameObject* canvas = e.CreateObject("Canvas");
+      canvas->AddBehaviour<Canvas>();
+      auto panel = [&](const char* name) {
+        GameObject* p = e.CreateObject(name, canvas);
+        p->SetLocalPosition({100, 100, 0});
+        return p;
+      };
+      panel("Right")->AddBehaviour<TweenRightComer>();
+      panel("Up")->AddBehaviour<TweenUpComer>();
+      panel("Down")->AddBehaviour<TweenDownComer>();
+    });
+  }
+  float CameraY() { return t->Find("Main Camera")->LocalPosition().y; }
+  Vec3 At(const char* name) { return t->Find(name)->LocalPosition(); }
+};
+
+TEST_F(Navigation, PanelsComeInFromTheirSidesAndLeaveByTheOppositeOnes) {
+  Load("Panels");
+  EXPECT_FLOAT_EQ(CameraY(), 12.8f);  // from the very first frame, no flash of the end place
+  EXPECT_FLOAT_EQ(At("Right").x, 820);
+  EXPECT_FLOAT_EQ(At("Up").y, 820);
+  EXPECT_FLOAT_EQ(At("Down").y, -620);
+  t.Frames(30);
+  EXPECT_FLOAT_EQ(At("Right").x, 100);
+  EXPECT_FLOAT_EQ(At("Up").y, 100);
+  EXPECT_GT(CameraY(), 0.f);  // the camera takes a whole second
+  t.Frames(30);
+  EXPECT_FLOAT_EQ(CameraY(), 0);
+
+  CameraScene::ChangeScene("Home");
+  t.Frames(29);
+  ASSERT_EQ(t->ActiveSceneName(), "Panels");
+  EXPECT_NEAR(At("Right").x, -620, 3);
+  EXPECT_NEAR(At("Up").y, 820, 3);
+  EXPECT_NEAR(At("Down").y, -620, 3);
+  EXPECT_NEAR(CameraY(), -12.8f, 0.01f);
+  t.Frames(1);  // 0.5 s after the request
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+}
+
+TEST_F(Navigation, AChangeDuringTheEntranceLeavesFromMidSlideAndTheCameraFromZero) {
+  Load("Panels");
+  Seconds(0.2f);
+  float midway = At("Right").x;
+  ASSERT_GT(midway, 100.f);
+  CameraScene::ChangeScene("Home");
+  EXPECT_FLOAT_EQ(CameraY(), 0);
+  t.Frames(1);
+  EXPECT_LT(At("Right").x, midway);  // on its way out from where it stood
+  EXPECT_TRUE(FramesUntil("Home", 30));
+}
+
+TEST_F(Navigation, ASecondChangeDuringTheSlideReplacesTheFirst) {
+  Load("Panels");
+  Seconds(1);
+  CameraScene::ChangeScene("Home");
+  Seconds(0.25f);
+  CameraScene::ChangeScene("WorldSelection");
+  t.Frames(29);
+  EXPECT_EQ(t->ActiveSceneName(), "Panels");  // the first change never loads
+  t.Frames(1);
+  EXPECT_EQ(t->ActiveSceneName(), "WorldSelection");
+}
+
+struct BackCase {
+  const char* from;
+  const char* to;  // nullptr: the app quits
+  int interstitials;
+  bool button = true;  // has an on-screen back button
+};
+
+class BackMap : public Navigation, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackMap, TheBackKeyAndTheOnScreenButtonGoOneStepBack) {
+  const BackCase& c = GetParam();
+  for (bool onScreen : {false, true}) {
+    if (onScreen && !c.button) continue;
+    interstitials = 0;
+    Load(c.from);
+    Seconds(1);
+    if (onScreen)
+      TapObject("BackButton");
+    else
+      Back();
+    if (!c.to) {
+      EXPECT_TRUE(t->QuitRequested()) << c.from;
+      EXPECT_EQ(t->ExitCode(), 0);
+      continue;
+    }
+    EXPECT_FALSE(t->QuitRequested());
+    EXPECT_TRUE(FramesUntil(c.to, 40)) << c.from << (onScreen ? " (button)" : " (key)");
+    EXPECT_EQ(interstitials, c.interstitials) << c.from;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, BackMap,
+                         ::testing::Values(BackCase{"Game", "LevelSelection", 1},
+                                           BackCase{"LevelSelection", "WorldSelection", 0},
+                                           BackCase{"WorldSelection", "Home", 0}, BackCase{"Home", nullptr, 0},
+                                           BackCase{"Panels", "Home", 0, false}),
+                         [](const auto& info) { return std::string(info.param.from); });
+
+TEST_F(Navigation, TheHomeButtonOfTheLevelsGoesHomeWithoutAnAd) {
+  Load("LevelSelection");
+  Seconds(1);
+  TapObject("HomeButton");
+  EXPECT_TRUE(FramesUntil("Home", 40));
+  EXPECT_EQ(interstitials, 0);
+}
+
+TEST_F(Navigation, TapsOnALeavingScreenDoNothing) {
+  Load("WorldSelection");
+  Seconds(1);
+  GameObject* medium = t->Find("medium");
+  Vec2 mediumAt = ScreenPoint(medium);
+  TapObject("beginner");
+  Tap(mediumAt);  // a second card while the first choice slides out
+  EXPECT_TRUE(FramesUntil("LevelSelection", 40));
+  EXPECT_EQ(Intent::world->Key(), "beginner");
+}
+
+TEST_F(Navigation, BackPressedOverAndOverFromTheGameWalksBackOneScreenAtATime) {
+  Load("Game");
+  for (int i = 0; i < 5; ++i) Back();  // all before the slide ends: one step
+  EXPECT_TRUE(FramesUntil("LevelSelection", 40));
+  Seconds(1);
+  EXPECT_EQ(t->ActiveSceneName(), "LevelSelection");
+  for (const char* next : {"WorldSelection", "Home"}) {
+    Back();
+    EXPECT_TRUE(FramesUntil(next, 40));
+  }
+  EXPECT_FALSE(t->QuitRequested());
+  Back();
+  EXPECT_TRUE(t->QuitRequested());
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The loading, home and pack-selection screens: what they show from the
+// stored progress and switches, and where their controls lead.
+#include <gtest/gtest.h>
+
+#include "engine/Collider.h"
+#include "engine/Image.h"
+#include "engine/Prefs.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "game/ads/AdsManager.h"
+#include "game/levels/Intent.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/MusicManager.h"
+#include "game/screens/ScreensConfig.h"
+#include "game/screens/SelectWorld.h"
+#include "platform/PlatformTestSupport.h"
+#include "support/ScreenFixture.h"
+
+namespace {
+
+TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrameLater) {
+  TestEngine t;
+  t->LoadScene("LoadingScene");
+  t.Frames(1);
+  ASSERT_NE(AdsManager::Instance, nullptr);
+  GameObject* manager = &AdsManager::Instance->gameObject();
+  LoadingScreen* screen = LoadingScreen::instance;
+  ASSERT_NE(screen, nullptr);
+  Image* bar = t->Find("LoadingBarHolder/Fill")->GetBehaviour<Image>();
+  int frames = 0;
+  while (!screen->barFilled() && frames < 2000) {
+    t.Frames(1);
+    ++frames;
+    if (frames == 556) EXPECT_NEAR(bar->fillAmount, 0.5f, 0.001f);
+  }
+  EXPECT_EQ(frames, 1112);
+  EXPECT_FLOAT_EQ(screen->progressValue, 1.1f);
+  EXPECT_FALSE(t->Find("LoadingBarHolder"));  // hidden
+  t.Frames(1);
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+  EXPECT_EQ(LoadingScreen::instance, nullptr);
+  EXPECT_EQ(AdsManager::Instance, manager->GetBehaviour<AdsManager>());  // kept
+  EXPECT_TRUE(t->IsAlive(manager));
+}
+
+TEST(LoadingScreen, ProgressSetFromOutsideEndsTheWaitAtTheNextFrameAndOnlyOnce) {
+  TestEngine t;
+  t->LoadScene("LoadingScene");
+  t.Frames(11);
+  LoadingScreen* screen = LoadingScreen::instance;
+  Image* bar = t->Find("LoadingBarHolder/Fill")->GetBehaviour<Image>();
+  screen->progressValue = 1;
+  t.Frames(1);
+  EXPECT_TRUE(screen->barFilled());
+  EXPECT_FLOAT_EQ(bar->fillAmount, 0);
+  t.Frames(1);
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+  t.Frames(200);
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+}
+
+class Home : public ScreenFixture {};
+
+TEST_F(Home, TheSwitchesShowTheStoredChoicesAndStoreNewOnesAtOnce) {
+  Prefs::Current().SetInt("mute", 1);
+  Load("Home");
+  Toggle* music = t->Find("MusicToggle")->GetBehaviour<Toggle>();
+  Toggle* fx = t->Find("FXToggle")->GetBehaviour<Toggle>();
+  EXPECT_FALSE(music->isOn());
+  EXPECT_TRUE(fx->isOn());
+  Seconds(1);
+  TapObject("FXToggle");
+  EXPECT_TRUE(MusicManager::IsFXMuted());
+  TapObject("MusicToggle");
+  EXPECT_FALSE(MusicManager::IsMusicMuted());
+}
+
+TEST_F(Home, PlayAsksForOneInterstitialThenSlidesToThePacks) {
+  Load("Home");
+  Seconds(1);
+  TapObject("PlayButton");
+  EXPECT_EQ(interstitials, 1);
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+  EXPECT_TRUE(FramesUntil("WorldSelection", 31));
+}
+
+TEST_F(Home, TheStoreButtonOpensTheStorePage) {
+  Load("Home");
+  Seconds(1);
+  TapObject("StoreButton");
+  EXPECT_EQ(links.opened, (std::vector<std::string>{ScreensConfig::Current().storePage}));
+}
+
+TEST_F(Home, TheQuickPlayLineShowsTheBeginnerProgressAndOpensItsLevels) {
+  Prefs::Current().SetInt("best_passed_beginner", 96);
+  Intent::world = std::make_unique<WorldHard>();
+  Load("Home");
+  GameObject* quick = t->Find("QuickPlay");
+  EXPECT_EQ(quick->GetBehaviour<Text>()->text, "Quick play: Beginner - 12%");
+  Seconds(1);
+  Tap(t->WorldToScreen(quick->Position()));
+  t.Frames(1);
+  EXPECT_EQ(t->ActiveSceneName(), "LevelSelection");  // directly, no slide
+  EXPECT_EQ(Intent::world->Key(), "beginner");
+}
+
+TEST(SelectWorld, ShowsWholePercentsRoundedDown) {
+  TestEngine t;
+  const struct {
+    int passed, percent;
+  } cases[] = {{0, 0}, {7, 0}, {8, 1}, {96, 12}, {799, 99}, {800, 100}, {5000, 100}};
+  for (auto& c : cases) {
+    Prefs::Current().SetInt("best_passed_beginner", c.passed);
+    WorldBeginner pack;
+    EXPECT_EQ(SelectWorld::ProgressPercent(pack), c.percent) << c.passed;
+  }
+  World empty;  // no levels: no division by zero
+  EXPECT_EQ(SelectWorld::ProgressPercent(empty), 0);
+}
+
+class Packs : public ScreenFixture {
+ protected:
+  std::string Count(const std::string& key) { return t->Find(key + "/Count")->GetBehaviour<Text>()->text; }
+};
+
+TEST_F(Packs, EachCardShowsPassedOverLevelsFromTheStore) {
+  Prefs::Current().SetInt("best_level_passed", 40);
+  Prefs::Current().SetInt("best_passed_hard", 12);
+  Load("WorldSelection");
+  EXPECT_EQ(Count("beginner"), "40/800");
+  EXPECT_EQ(Count("medium"), "0/800");
+  EXPECT_EQ(Count("hard"), "12/800");
+  EXPECT_EQ(Count("extra"), "0/1100");
+}
+
+TEST_F(Packs, ACardChoosesItsPackAndKeepsTheLevelNumberUntilALevelIsPressed) {
+  const struct {
+    const char* card;
+    const char* key;
+  } cases[] = {{"beginner", "beginner"}, {"medium", "medium"}, {"hard", "hard"}, {"extra", "extra"}};
+  for (auto& c : cases) {
+    Intent::level_id = 17;
+    Load("WorldSelection");
+    Seconds(1);
+    TapObject(c.card);
+    EXPECT_TRUE(FramesUntil("LevelSelection", 31)) << c.card;
+    EXPECT_EQ(Intent::world->Key(), c.key);
+    EXPECT_EQ(Intent::level_id, 17);
+  }
+}
+
+TEST(ScreensConfig, ABadFileNamesItsFieldAndLeavesTheConfigAlone) {
+  const std::string good = Assets::ReadFile(std::string(AQ_ASSETS_DIR) + "/config/screens.json");
+  ScreensConfig config;
+  std::string error;
+  ASSERT_TRUE(ScreensConfig::Parse(good, "screens.json", config, error)) << error;
+  const struct {
+    std::string from, to, message;
+  } cases[] = {
+      {"\"#7A3B22\"", "\"brown\"", "screens.json: field \"colors.panelText\" must be a colour like"},
+      {"\"overlay\"", "\"overlayy\"", "screens.json: field \"colors.overlay\" is missing"},
+      {"\"storePage\"", "\"storePages\"", "screens.json: field \"storePages\" is not a screens setting"},
+      {"{", "[", "screens.json: not valid JSON"},
+  };
+  for (auto& c : cases) {
+    std::string text = good;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    ScreensConfig untouched = config;
+    EXPECT_FALSE(ScreensConfig::Parse(text, "screens.json", untouched, error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_EQ(untouched.storePage, config.storePage);
+  }
+}
+
+}  // namespace

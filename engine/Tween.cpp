@@ -5,6 +5,10 @@
 
 #include "engine/Math.h"
 
+namespace {
+constexpr float kDoneEpsilon = 1e-5f;  // seconds
+}  // namespace
+
 float ApplyEase(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear:
@@ -56,7 +60,9 @@ void TweenManager::Advance(float dt) {
   for (auto& t : pass) {
     if (t->dead || t->startFrame >= frame) continue;
     t->elapsed += dt;
-    bool done = t->duration <= 0 || t->elapsed >= t->duration;
+    // Sixty float steps of 1/60 s fall just short of 1 s; don't make a
+    // one-second tween take a 61st frame.
+    bool done = t->duration <= 0 || t->elapsed >= t->duration - kDoneEpsilon;
     float progress = done ? 1.f : ApplyEase(t->ease, t->elapsed / t->duration);
     float value = done ? t->to : t->from + (t->to - t->from) * progress;
     if (t->step) t->step(value, progress);

@@ -5,6 +5,7 @@
 // simulated network filling every request, filling none, and filling slowly.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -155,6 +156,16 @@ TEST(AdsFlow, NoAppOpenAdWhileAnInterstitialIsUpButOneOnTheNextReturnToTheApp) {
   EXPECT_EQ(Matches(run.log, R"(ads: app state (\w+))"),
             (std::vector<std::string>{"Background", "Foreground", "Background", "Foreground"}));
   ExpectNoAdFollowsAnother(run.log);
+}
+
+TEST(AdsFlow, AnAnalyticsFileThatCannotBeWrittenCostsOnlyALogLine) {
+  GameRun run("ads-analytics");
+  std::filesystem::create_directories(run.Path("data/analytics.jsonl"));  // a folder where the file should be
+  run.WriteScript("wait 1200\ntap 360 760\nwait 60\nkey back\nwait 60\ntap 360 760\nwait 240\ntap 360 295\nwait 90\n");
+  ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
+  EXPECT_TRUE(run.Logged("warning: analytics: cannot write")) << run.log;
+  EXPECT_TRUE(run.Logged("analytics: ad_impression \"Interstitial Ad Watched\""));
+  EXPECT_EQ(Matches(run.log, R"(scene: (\w+))").back(), "LevelSelection");
 }
 
 }  // namespace

@@ -79,7 +79,12 @@ SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, int w, int h,
       return r.texture;
     }
   auto it = m_svgText.find(sprite);
-  if (it == m_svgText.end()) it = m_svgText.emplace(sprite, Assets::ReadFile(Assets::SvgPath(sprite))).first;
+  if (it == m_svgText.end()) {
+    std::string text = Assets::ReadFile(Assets::SvgPath(sprite));
+    // Refuse what is plainly not an SVG before the rasteriser sees it.
+    if (text.find("<svg") == std::string::npos) throw AssetError(Assets::SvgPath(sprite), "not an SVG picture");
+    it = m_svgText.emplace(sprite, std::move(text)).first;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);

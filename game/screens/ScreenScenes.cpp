@@ -32,6 +32,10 @@ namespace {
 // The top bar of the menus: corner buttons and the title share one line.
 constexpr float kBarY = 560;
 constexpr float kCornerX = 290;
+// The backdrop's colours where the level grid's view begins and ends, so the
+// fades blend into the picture.
+constexpr Color kSkyAtGridTop = Color::Hex(0x19234e);
+constexpr Color kGroundAtGridBottom = Color::Hex(0x1b2046);
 
 std::string PackTitle(const std::string& key) {
   if (key.empty()) return "Levels";
@@ -40,17 +44,28 @@ std::string PackTitle(const std::string& key) {
   return t;
 }
 
-void Common() {
-  SceneCamera();
-  BoardScene::BuildMusicManager();
-  Backdrop();
-}
-
 template <class Marker>
 GameObject* Sliding(GameObject* parent, const std::string& name, Vec2 pos) {
   GameObject* g = Group(parent, name, pos);
   g->AddBehaviour<Marker>();
   return g;
+}
+
+// What every menu screen has: the camera, the music, the backdrop, the canvas
+// and the top bar with the back button in its corner.
+struct Menu {
+  GameObject* canvas;
+  GameObject* bar;
+  Button* back;
+};
+
+Menu MenuScreen() {
+  SceneCamera();
+  BoardScene::BuildMusicManager();
+  Backdrop();
+  GameObject* canvas = UiCanvas();
+  GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
+  return {canvas, bar, BackButton(bar, {-kCornerX, 0})};
 }
 }  // namespace
 
@@ -80,21 +95,19 @@ void BuildLoading() {
 void BuildHome() {
   const ScreensConfig& c = Palette();
   Engine& e = Engine::Current();
-  Common();
+  const Menu menu = MenuScreen();
+  GameObject* canvas = menu.canvas;
   auto* home = e.CreateObject("HomeScene")->AddBehaviour<HomeScene>();
-  GameObject* canvas = UiCanvas();
-
-  GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
-  Button* quit = BackButton(bar, {-kCornerX, 0});
-  quit->gameObject().FindChild("Icon")->GetBehaviour<Image>()->SetSprite("icon_close");
-  quit->targetGraphic->color = c.close;
+  // Back from here closes the game: the corner button says so.
+  menu.back->gameObject().FindChild("Icon")->GetBehaviour<Image>()->SetSprite("icon_close");
+  menu.back->targetGraphic->color = c.close;
 
   GameObject* title = Sliding<TweenUpComer>(canvas, "Title", {0, 300});
   Picture(title, "Logo", "logo", {520, 260}, {0, 0});
   Label(title, "Name", "AQUEDUCT", 84, c.text, true, {0, -190});
 
-  GameObject* menu = Sliding<TweenDownComer>(canvas, "Menu", {0, -120});
-  Button* play = PillButton(menu, "PlayButton", "Play", "icon_play", c.play, {0, 0}, {440, 128});
+  GameObject* buttons = Sliding<TweenDownComer>(canvas, "Menu", {0, -120});
+  Button* play = PillButton(buttons, "PlayButton", "Play", "icon_play", c.play, {0, 0}, {440, 128});
   play->onClick.AddListener([home] { home->OnClickPlay(); });
 
   GameObject* switches = Sliding<TweenRightComer>(canvas, "Switches", {0, -310});
@@ -120,13 +133,10 @@ void BuildHome() {
 void BuildWorldSelection() {
   const ScreensConfig& c = Palette();
   Engine& e = Engine::Current();
-  Common();
+  const Menu menu = MenuScreen();
+  GameObject* canvas = menu.canvas;
   auto* controller = e.CreateObject("WorldSelection")->AddBehaviour<WorldSelection>();
-  GameObject* canvas = UiCanvas();
-
-  GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
-  BackButton(bar, {-kCornerX, 0});
-  Label(bar, "Title", "Choose a pack", 52, c.text, true, {30, 0});
+  Label(menu.bar, "Title", "Choose a pack", 50, c.text, true, {14, 0});
 
   const struct {
     const char* key;
@@ -146,7 +156,10 @@ void BuildWorldSelection() {
     auto go = p.go;
     button->onClick.AddListener([controller, go] { (controller->*go)(); });
     Label(card, "Title", p.title, 54, c.text, true, {-262, 28}, TextAlign::Left);
-    Label(card, "Count", "", 34, {c.text.r, c.text.g, c.text.b, 0.9f}, true, {-262, -36}, TextAlign::Left);
+    Label(card, "Count", "", 34, {c.text.r, c.text.g, c.text.b, 0.9f}, true, {-262, -30}, TextAlign::Left);
+    GameObject* bar = Group(card, "Bar", {62, -30});
+    Picture(bar, "Frame", "loading_frame", {170, 22}, {0, 0});
+    Picture(bar, "Fill", "loading_fill", {170, 22}, {0, 0})->GetBehaviour<Image>()->fillAmount = 0;
     Picture(card, "Icon", "icon_play", {64, 64}, {228, 8});
     y -= 232;
   }
@@ -154,12 +167,10 @@ void BuildWorldSelection() {
 
 void BuildLevelSelection() {
   const ScreensConfig& c = Palette();
-  Common();
-  GameObject* canvas = UiCanvas();
+  const Menu menu = MenuScreen();
+  GameObject* canvas = menu.canvas;
+  GameObject* bar = menu.bar;
   const std::string key = Intent::world ? Intent::world->Key() : std::string();
-
-  GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
-  BackButton(bar, {-kCornerX, 0});
   HomeButton(bar, {kCornerX, 0});
   Label(bar, "Title", PackTitle(key), 52, c.text, true, {0, 14});
   if (Intent::world) {
@@ -187,6 +198,13 @@ void BuildLevelSelection() {
   scroll->viewport = port;
   scroll->content = content;
   scroll->viewportSize = viewport;
+  // The grid fades into the sky at both edges of the view instead of being cut.
+  const float fade = 36;
+  Picture(panel, "TopFade", "fade_edge", {viewport.x + 20, fade}, {0, viewport.y / 2 - fade / 2},
+          kSkyAtGridTop);
+  GameObject* bottom =
+      Picture(panel, "BottomFade", "fade_edge", {viewport.x + 20, fade}, {0, -viewport.y / 2 + fade / 2}, kGroundAtGridBottom);
+  bottom->SetLocalRotation(180);
   loader->AddBehaviour<LevelBtnLoader>();
 }
 

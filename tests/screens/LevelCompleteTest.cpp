@@ -164,7 +164,9 @@ TEST_F(LevelComplete, TheRatePromptComesOnLevelFiveOfAFreshInstallOnly) {
     EXPECT_EQ(RatePrompt::Show("rate_header"), c.shown) << c.lvl << "/" << c.askedBefore;
     t.Frames(1);
     EXPECT_EQ(Count("YesNoDialog"), c.shown ? 1 : 0);
-    if (c.shown) EXPECT_EQ(Prefs::Current().GetInt(RatePrompt::kAskedKey), 1);  // before any answer
+    if (c.shown) {
+      EXPECT_EQ(Prefs::Current().GetInt(RatePrompt::kAskedKey), 1);  // before any answer
+    }
   }
 }
 

@@ -89,7 +89,9 @@ TEST_F(LevelGrid, APressAsksForAnAdOnEvenLevelsOnlyReportsAndOpensTheGame) {
     Seconds(1);
     TapLevel(c.lvl);
     EXPECT_EQ(interstitials, c.interstitials) << c.lvl;
-    if (c.interstitials) EXPECT_EQ(levelAtInterstitial, (std::vector<int>{before}));  // before the level is set
+    if (c.interstitials) {
+      EXPECT_EQ(levelAtInterstitial, (std::vector<int>{before}));  // before the level is set
+    }
     EXPECT_EQ(Intent::level_id, c.lvl);
     ASSERT_EQ(analytics.events.size(), 1u);
     const RecordedEvent& e = analytics.events[0];

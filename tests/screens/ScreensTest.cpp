@@ -13,6 +13,7 @@
 #include "game/screens/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
+#include "game/screens/WorldSelectionButton.h"
 #include "platform/PlatformTestSupport.h"
 #include "support/ScreenFixture.h"
 
@@ -31,7 +32,9 @@ TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrame
   while (!screen->barFilled() && frames < 2000) {
     t.Frames(1);
     ++frames;
-    if (frames == 556) EXPECT_NEAR(bar->fillAmount, 0.5f, 0.001f);
+    if (frames == 556) {
+      EXPECT_NEAR(bar->fillAmount, 0.5f, 0.001f);
+    }
   }
   EXPECT_EQ(frames, 1112);
   EXPECT_FLOAT_EQ(screen->progressValue, 1.1f);
@@ -102,6 +105,23 @@ TEST_F(Home, TheQuickPlayLineShowsTheBeginnerProgressAndOpensItsLevels) {
   t.Frames(1);
   EXPECT_EQ(t->ActiveSceneName(), "LevelSelection");  // directly, no slide
   EXPECT_EQ(Intent::world->Key(), "beginner");
+}
+
+TEST_F(Home, TheWorldObjectsActOnlyOnAReleaseOverThem) {
+  Load("Home");
+  Seconds(1);
+  GameObject* button = t->CreateObject("ToPacks");
+  button->SetLocalPosition({0, 2, 0});
+  button->AddBehaviour<Collider>(Vec2{2, 1});
+  button->AddBehaviour<WorldSelectionButton>();
+  Vec2 on = t->WorldToScreen({0, 2, 0});
+  t.Press(on);
+  t.Frames(1);
+  t.Release({on.x, on.y + 200});  // slid off before letting go
+  t.Frames(2);
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+  Tap(on);
+  EXPECT_EQ(t->ActiveSceneName(), "WorldSelection");  // directly, no slide
 }
 
 TEST(SelectWorld, ShowsWholePercentsRoundedDown) {

@@ -12,6 +12,11 @@ namespace Assets {
 void SetRoot(const std::string& dir) { g_root = dir; }
 const std::string& Root() { return g_root; }
 std::string SvgPath(const std::string& sprite) { return g_root + "/svg/" + sprite + ".svg"; }
+void RequireSvg(const std::string& sprite) {
+  if (sprite.empty()) return;
+  std::string path = SvgPath(sprite);
+  if (!std::filesystem::exists(path)) throw AssetError(path, "missing picture");
+}
 std::string SoundPath(const std::string& clip) {
   for (const char* ext : {".ogg", ".wav"}) {
     std::string p = g_root + "/sounds/" + clip + ext;

@@ -19,6 +19,8 @@ namespace Assets {
 void SetRoot(const std::string& dir);
 const std::string& Root();
 std::string SvgPath(const std::string& sprite);    // Root/svg/NAME.svg
+// Throws AssetError when the picture's file is missing ("" needs none).
+void RequireSvg(const std::string& sprite);
 std::string SoundPath(const std::string& clip);    // Root/sounds/NAME.(ogg|wav), the one that exists
 std::string ConfigPath(const std::string& name);   // Root/config/NAME
 // Reads a whole file; throws AssetError naming the path when it can't.

@@ -125,6 +125,7 @@ void Engine::DestroyNow(GameObject* o) {
       t.dead = true;
     }
   std::erase_if(m_timers, [](const Timer& t) { return t.dead; });
+  if (m_mainCamera && &m_mainCamera->gameObject() == o) m_mainCamera = nullptr;
   if (m_pressedWorld == o) m_pressedWorld = nullptr;
   if (m_pressedUI == o) m_pressedUI = nullptr;
   if (m_dragUI == o) m_dragUI = nullptr;
@@ -259,7 +260,14 @@ void Engine::Post(std::function<void()> fn) {
 
 // ---------------------------------------------------------------- input
 
-Camera* Engine::MainCamera() const { return FindObjectOfType<Camera>(); }
+Camera* Engine::MainCamera() const {
+  // Asked for by every world drawable of every frame: remember the answer
+  // while its object stays active (DestroyNow forgets it).
+  if (m_mainCamera && m_mainCamera->gameObject().ActiveInHierarchy() && !m_mainCamera->gameObject().DestroyPending())
+    return m_mainCamera;
+  m_mainCamera = FindObjectOfType<Camera>();
+  return m_mainCamera;
+}
 
 Vec3 Engine::ScreenToWorld(Vec2 canvas) const {
   Vec3 cam = MainCamera() ? MainCamera()->gameObject().Position() : Vec3{};

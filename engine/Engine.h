@@ -209,6 +209,7 @@ class Engine {
   bool m_dragging = false;
   bool m_hadInput = false;
 
+  mutable Camera* m_mainCamera = nullptr;
   std::vector<std::string> m_screenshots;
   bool m_renderRequested = true;
   bool m_renderEveryFrame = false;

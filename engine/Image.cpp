@@ -1,22 +1,12 @@
 #include "engine/Image.h"
 
-#include <filesystem>
-
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 
-namespace {
-void RequireSvg(const std::string& sprite) {
-  if (sprite.empty()) return;
-  std::string path = Assets::SvgPath(sprite);
-  if (!std::filesystem::exists(path)) throw AssetError(path, "missing picture");
-}
-}  // namespace
-
-void Image::Awake() { RequireSvg(m_sprite); }
+void Image::Awake() { Assets::RequireSvg(m_sprite); }
 
 void Image::SetSprite(const std::string& sprite) {
-  RequireSvg(sprite);
+  Assets::RequireSvg(sprite);
   m_sprite = sprite;
 }
 

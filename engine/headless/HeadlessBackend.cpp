@@ -1,11 +1,12 @@
 #include "engine/headless/HeadlessBackend.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+
+#include "engine/sdl/PngFile.h"
 
 HeadlessBackend::HeadlessBackend(float scale) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
@@ -36,10 +37,5 @@ bool HeadlessBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& heig
 bool HeadlessBackend::SaveFrame(const std::string& path) {
   std::vector<uint8_t> rgb;
   int w, h;
-  if (!ReadFrame(rgb, w, h)) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  return ReadFrame(rgb, w, h) && SavePngRgb(rgb, w, h, path);
 }

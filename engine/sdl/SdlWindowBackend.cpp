@@ -1,12 +1,12 @@
 #include "engine/sdl/SdlWindowBackend.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/sdl/PngFile.h"
 
 namespace {
 constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
@@ -162,12 +162,7 @@ bool SdlWindowBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& hei
 bool SdlWindowBackend::SaveFrame(const std::string& path) {
   std::vector<uint8_t> rgb;
   int w, h;
-  if (!ReadFrame(rgb, w, h)) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  return ReadFrame(rgb, w, h) && SavePngRgb(rgb, w, h, path);
 }
 
 bool SdlWindowBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

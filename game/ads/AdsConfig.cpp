@@ -1,13 +1,12 @@
 #include "game/ads/AdsConfig.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <variant>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/ConfigFile.h"
 
 namespace {
 
@@ -96,18 +95,7 @@ std::string Set(const Field& field, const json& value, AdsConfig& config) {
 bool AdsConfig::Parse(std::string_view jsonText, const std::string& fileName, AdsConfig& config,
                       std::string& error) {
   json root;
-  try {
-    root = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    size_t tag = what.find("] ");
-    error = fileName + ": not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
-    return false;
-  }
-  if (!root.is_object()) {
-    error = fileName + ": must hold one JSON object of ad settings";
-    return false;
-  }
+  if (!ConfigFile::ParseObject(jsonText, fileName, "ad settings", root, error)) return false;
   AdsConfig result = config;
   std::set<std::string> known;
   for (const Field& field : kFields) {
@@ -134,16 +122,6 @@ bool AdsConfig::Parse(std::string_view jsonText, const std::string& fileName, Ad
 }
 
 bool AdsConfig::LoadFile(const std::string& path, AdsConfig& config, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return Parse(text.str(), path, config, error);
+  std::string text;
+  return ConfigFile::Read(path, text, error) && Parse(text, path, config, error);
 }

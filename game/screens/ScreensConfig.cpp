@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/Assets.h"
+#include "engine/ConfigFile.h"
 
 namespace {
 using nlohmann::json;
@@ -57,17 +58,11 @@ bool ScreensConfig::ParseColor(const std::string& text, Color& out) {
 bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName, ScreensConfig& config,
                           std::string& error) {
   json root;
-  try {
-    root = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    error = fileName + ": not valid JSON: " + e.what();
-    return false;
-  }
+  if (!ConfigFile::ParseObject(jsonText, fileName, "screen settings", root, error)) return false;
   auto fail = [&](const std::string& why) {
     error = fileName + ": " + why;
     return false;
   };
-  if (!root.is_object()) return fail("must hold one JSON object");
   for (const auto& [key, value] : root.items())
     if (key != "colors" && key != "storePage") return fail("field \"" + key + "\" is not a screens setting");
   ScreensConfig result = config;

@@ -1,13 +1,11 @@
 #include "platform/ads/AdNetworkConfig.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/ConfigFile.h"
 
 namespace {
 
@@ -127,19 +125,7 @@ std::optional<double> AdNetworkConfig::AutoCloseFor(bool headless) const {
 bool AdNetworkConfig::Parse(std::string_view jsonText, const std::string& fileName, AdNetworkConfig& config,
                             std::string& error) {
   json root;
-  try {
-    root = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    // what() starts with the library's "[json.exception.parse_error.101] " tag.
-    std::string what = e.what();
-    size_t tag = what.find("] ");
-    error = fileName + ": not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
-    return false;
-  }
-  if (!root.is_object()) {
-    error = fileName + ": must hold one JSON object of settings";
-    return false;
-  }
+  if (!ConfigFile::ParseObject(jsonText, fileName, "settings", root, error)) return false;
   AdNetworkConfig result = config;
   for (const auto& [key, value] : root.items()) {
     std::string reason = SetField(key, value, result);
@@ -153,18 +139,8 @@ bool AdNetworkConfig::Parse(std::string_view jsonText, const std::string& fileNa
 }
 
 bool AdNetworkConfig::LoadFile(const std::string& path, AdNetworkConfig& config, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return Parse(text.str(), path, config, error);
+  std::string text;
+  return ConfigFile::Read(path, text, error) && Parse(text, path, config, error);
 }
 
 bool AdNetworkConfig::ApplyOverrides(std::string_view overrides, AdNetworkConfig& config, std::string& error) {

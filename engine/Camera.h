@@ -10,4 +10,5 @@ class Camera : public Behaviour {
   // The audio listener: switching it off silences all game audio.
   void SetAudioListenerEnabled(bool on);
   bool AudioListenerEnabled() const;
+  void DumpFields(nlohmann::json& out) const override;
 };

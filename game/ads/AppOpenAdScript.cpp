@@ -43,8 +43,8 @@ void AppOpenAdScript::ShowAdFirstTime() {
 void AppOpenAdScript::ShowAdIfAvailable() {
   if (!ad || isShowingAd || (AdsManager::Instance && AdsManager::Instance->adShowing)) return;
   SetGameAudioListener(false);
-  if (m_subscribed != ad.get()) {
-    m_subscribed = ad.get();
+  if (m_subscribed.lock() != ad) {
+    m_subscribed = ad;
     ad->OnAdDidDismissFullScreenContent.Subscribe(m_guard.Guard([this] { HandleAdDidDismissFullScreenContent(); }));
     ad->OnAdFailedToPresentFullScreenContent.Subscribe(
         m_guard.Guard([this](const AdError& error) { HandleAdFailedToPresentFullScreenContent(error); }));

@@ -46,7 +46,8 @@ class AppOpenAdScript : public Behaviour {
 
   bool firstTime = false;
   // The stored ad whose events are already subscribed: asking to show it
-  // again must not subscribe the handlers twice.
-  const AppOpenAd* m_subscribed = nullptr;
+  // again must not subscribe the handlers twice. Held weakly, never by
+  // address: the next ad loaded may live where the dismissed one did.
+  std::weak_ptr<const AppOpenAd> m_subscribed;
   HandlerGuard m_guard;
 };

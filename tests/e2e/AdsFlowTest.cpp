@@ -158,6 +158,35 @@ TEST(AdsFlow, NoAppOpenAdWhileAnInterstitialIsUpButOneOnTheNextReturnToTheApp) {
   ExpectNoAdFollowsAnother(run.log);
 }
 
+bool ListenerOn(const nlohmann::json& dump) {
+  for (auto& o : dump["objects"])
+    if (o.contains("audioListener")) return o["audioListener"].get<bool>();
+  ADD_FAILURE() << "no camera in the dump";
+  return false;
+}
+
+// Each app-open ad is a new object; the one after the first must be handled
+// like the first (the old ad's address may be reused by the next).
+TEST(AdsFlow, EveryReturnToTheAppShowsAFreshAppOpenAdThatClosesAndReloads) {
+  GameRun run("ads-returns");
+  std::string script = "wait 1200\n";  // the launch-time ad has come and gone: Home
+  for (int cycle = 1; cycle <= 3; ++cycle)
+    script += "pause\nresume\nwait 30\ndump " + run.Path("up" + std::to_string(cycle) + ".json") +
+              "\nwait 300\ndump " + run.Path("closed" + std::to_string(cycle) + ".json") + "\n";
+  run.WriteScript(script);
+  ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
+  EXPECT_EQ(Matches(run.log, R"(ads: show (app-open))").size(), 4u) << run.log;
+  EXPECT_EQ(Matches(run.log, R"((Displayed app open ad))").size(), 4u);
+  EXPECT_EQ(Matches(run.log, R"((Closed app open ad))").size(), 4u);
+  EXPECT_EQ(Matches(run.log, R"(ads: (load app-open))").size(), 5u);  // the first and one after each close
+  EXPECT_FALSE(run.Logged("The ad has already been shown"));
+  ExpectNoAdFollowsAnother(run.log);
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    EXPECT_FALSE(ListenerOn(run.Json("up" + std::to_string(cycle) + ".json"))) << "cycle " << cycle;
+    EXPECT_TRUE(ListenerOn(run.Json("closed" + std::to_string(cycle) + ".json"))) << "cycle " << cycle;
+  }
+}
+
 TEST(AdsFlow, AnAnalyticsFileThatCannotBeWrittenCostsOnlyALogLine) {
   GameRun run("ads-analytics");
   std::filesystem::create_directories(run.Path("data/analytics.jsonl"));  // a folder where the file should be

@@ -252,17 +252,11 @@ void Pipe::Update() {
   float len = to.Length();
   if (len <= 0.f) return;
   Vec2 d = to * (1.f / len);
-  if (angleWithFingerWhenStartDragging == -1.f) {
+  if (!angleWithFingerWhenStartDragging) {
     Vec2 up = gameObject().Up();
-    float denom = std::sqrt((up.x * up.x + up.y * up.y) * (d.x * d.x + d.y * d.y));
-    float a = 0.f;
-    if (denom >= 1e-15f) {
-      float c = std::clamp((up.x * d.x + up.y * d.y) / denom, -1.f, 1.f);
-      a = Rad2Deg(std::acos(c));
-    }
-    angleWithFingerWhenStartDragging = a;
+    angleWithFingerWhenStartDragging = Rad2Deg(std::atan2(up.x * d.y - up.y * d.x, up.x * d.x + up.y * d.y));
   }
-  float theta = Rad2Deg(std::atan2(d.y, d.x)) - angleWithFingerWhenStartDragging;
+  float theta = Rad2Deg(std::atan2(d.y, d.x)) - *angleWithFingerWhenStartDragging;
   gameObject().SetUp({std::cos(Deg2Rad(theta)), std::sin(Deg2Rad(theta))});
 }
 
@@ -273,7 +267,7 @@ void Pipe::OnPointerUp() {
   else
     MatchClosestAngle();
   dragging = false;
-  angleWithFingerWhenStartDragging = -1.f;
+  angleWithFingerWhenStartDragging.reset();
 }
 
 void Pipe::TurnCounterClock() {

@@ -12,6 +12,7 @@
 //
 // Orientation: at angle 0 a straight tile joins LEFT and RIGHT, a bent tile
 // LEFT and DOWN; angles turn counter-clockwise.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -55,7 +56,10 @@ class Pipe : public Behaviour {
   GameObject* waterIn = nullptr;
   Vec2 startDragging;
   bool dragging = false;
-  float angleWithFingerWhenStartDragging = -1.f;
+  // Signed angle, in degrees counter-clockwise, from the tile's up axis to the
+  // finger at the first followed frame of a drag; unset until then. With its
+  // sign the tile stays put at that frame and then turns with the finger.
+  std::optional<float> angleWithFingerWhenStartDragging;
 
   void Refresh();
   void SetFirst() { first = true; }

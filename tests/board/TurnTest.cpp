@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/BoardFixture.h"
 
 namespace {
@@ -78,6 +80,48 @@ TEST_F(TurnTest, ADragReleasedOffItsTileStillSnapsTheTile) {
   EXPECT_FALSE(p->dragging);
   EXPECT_EQ(static_cast<int>(p->angle) % 90, 0);
   EXPECT_NE(p->angle, 0.f);
+}
+
+// Signed difference b - a of two angles, in (-180, 180].
+float AngleBetween(float a, float b) {
+  float d = std::fmod(b - a, 360.f);
+  if (d <= -180.f) d += 360.f;
+  if (d > 180.f) d -= 360.f;
+  return d;
+}
+
+// A drag that starts with the finger in any quarter around the tile, whatever
+// way the tile faces, leaves the tile where it is at the first followed frame
+// and then turns it by exactly the angle the finger sweeps, either way round.
+TEST_F(TurnTest, ADraggedTileFollowsTheFingerFromEveryQuarterInBothDirections) {
+  Pipe* p = At(3, 5);
+  for (float shown : {0.f, 90.f, 180.f, 270.f})
+    for (float fingerAt : {45.f, 135.f, 225.f, 315.f})
+      for (float sweep : {-15.f, 15.f}) {
+        SCOPED_TRACE("tile at " + std::to_string(shown) + ", finger at " + std::to_string(fingerAt) + ", steps of " +
+                     std::to_string(sweep));
+        SetAngle(3, 5, shown);
+        auto around = [](float degrees) {
+          return Vec2{0.5f * std::cos(degrees * 3.14159265f / 180.f), 0.5f * std::sin(degrees * 3.14159265f / 180.f)};
+        };
+        t.Press(CellOnScreen(3, 5));
+        t.Frames(1);
+        t.Move(CellOnScreen(3, 5, around(fingerAt)));
+        t.Frames(1);
+        EXPECT_NEAR(AngleBetween(shown, p->gameObject().RotationZ()), 0.f, 0.05f) << "at the first followed frame";
+        for (int step = 1; step <= 8; ++step) {
+          t.Move(CellOnScreen(3, 5, around(fingerAt + sweep * static_cast<float>(step))));
+          t.Frames(1);
+          EXPECT_NEAR(AngleBetween(shown + sweep * static_cast<float>(step), p->gameObject().RotationZ()), 0.f, 0.05f)
+              << "after step " << step;
+        }
+        // Eight steps of 15 degrees end 120 degrees round: the snap takes the nearest quarter.
+        t.Release(CellOnScreen(3, 5, around(fingerAt + sweep * 8.f)));
+        t.Frames(1);
+        float expected = std::fmod(shown + (sweep > 0 ? 90.f : 270.f), 360.f);
+        EXPECT_NEAR(AngleBetween(expected, p->angle), 0.f, 1e-3f);
+        t.Frames(40);
+      }
 }
 
 TEST_F(TurnTest, ASecondTapDuringATurnReplacesItAndOnlyTheLastReevaluates) {

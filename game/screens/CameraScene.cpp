@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "game/ads/AdsManager.h"
+#include "game/screens/Dialog.h"
 #include "game/screens/TweenComer.h"
 
 namespace {
@@ -48,7 +49,9 @@ void CameraScene::Start() {
 }
 
 void CameraScene::Update() {
-  if (Engine::Current().BackPressedThisFrame()) GoBackScene();
+  if (!Engine::Current().BackPressedThisFrame()) return;
+  if (Dialog::CloseTopmost()) return;  // back closes what is open first
+  GoBackScene();
 }
 
 void CameraScene::ChangeScene(const std::string& sceneName) {

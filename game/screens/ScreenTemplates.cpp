@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/levels/Intent.h"
 #include "game/screens/BlackOverlay.h"
+#include "game/screens/Dialog.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
@@ -79,6 +80,7 @@ GameObject* BuildYesNoDialog(GameObject* parent) {
   const ScreensConfig& c = Palette();
   GameObject* o = Group(parent, "YesNoDialog");
   o->AddBehaviour<TweenDownComer>();
+  o->AddBehaviour<Dialog>();
   FullScreenDim(o, "Backdrop");
   const Vec2 size{560, 700};
   Picture(o, "Frame", "panel", size, {0, 0});

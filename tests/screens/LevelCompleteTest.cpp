@@ -197,4 +197,24 @@ TEST_F(LevelComplete, YesOpensTheStoreAndEitherAnswerLeavesThePanelAsItWas) {
   EXPECT_EQ(Count("YesNoDialog"), 0);
 }
 
+// As on every phone, back closes the open dialog first; only the next back
+// leaves the level, by the Game scene's back map (the panel is no dialog).
+TEST_F(LevelComplete, TheBackKeyClosesTheRatePromptBeforeItLeavesTheLevel) {
+  Prefs::Current().DeleteKey(RatePrompt::kAskedKey);
+  Play("beginner", 5);
+  Pass();
+  Seconds(2);
+  ASSERT_EQ(Count("YesNoDialog"), 1);
+  Back();
+  t.Frames(1);
+  EXPECT_EQ(Count("YesNoDialog"), 0);
+  EXPECT_EQ(Count("GameOverPanel"), 1);
+  Seconds(1);
+  EXPECT_EQ(t->ActiveSceneName(), "Game");
+  EXPECT_TRUE(links.opened.empty());
+  Back();
+  Seconds(1);
+  EXPECT_EQ(t->ActiveSceneName(), "LevelSelection");
+}
+
 }  // namespace

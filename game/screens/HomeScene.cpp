@@ -6,7 +6,9 @@
 #include "game/screens/CameraScene.h"
 #include "game/screens/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/screens/Toast.h"
 #include "platform/link/LinkOpener.h"
+#include "platform/share/ShareSheet.h"
 
 namespace {
 Toggle* FindToggle(const char* name) {
@@ -31,6 +33,14 @@ void HomeScene::OnClickToggleMusic() {
 
 void HomeScene::OnClickToggleFX() {
   if (Toggle* fx = FindToggle("FXToggle")) MusicManager::toggleFX(fx->isOn());
+}
+
+void HomeScene::OnClickInvite() {
+  ShareSheet& sheet = ShareSheet::Current();
+  if (!sheet.ShareText(ScreensConfig::Current().invite))
+    Toast::Show("Could not share the invitation");
+  else if (sheet.CopiesTextToClipboard())
+    Toast::Show("Invitation copied");
 }
 
 void HomeScene::OnClickQuenzel() { LinkOpener::Current().OpenLink(ScreensConfig::Current().storePage); }

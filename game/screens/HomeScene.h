@@ -1,6 +1,7 @@
 #pragma once
 // The home screen's controller: play, the music and effects switches (the
-// toggles "MusicToggle" and "FXToggle") and the store page.
+// toggles "MusicToggle" and "FXToggle"), the invitation to a friend and the
+// store page.
 //
 // Lifecycle: Start shows the stored switch states on the toggles without
 // acting on them; each switch then acts and is stored at once.
@@ -13,6 +14,8 @@ class HomeScene : public Behaviour {
   void OnClickPlay();
   void OnClickToggleMusic();
   void OnClickToggleFX();
-  void OnClickInvite() {}
+  // Shares the invitation text with the game's store link through the share
+  // sheet; where that only copies it (a desktop), a toast says so.
+  void OnClickInvite();
   void OnClickQuenzel();
 };

@@ -111,15 +111,19 @@ void BuildHome() {
   play->onClick.AddListener([home] { home->OnClickPlay(); });
 
   GameObject* switches = Sliding<TweenRightComer>(canvas, "Switches", {0, -310});
-  Toggle* music = RoundToggle(switches, "MusicToggle", "icon_music", "icon_music_off", c.toggle, {-150, 0});
+  // Four round controls, 160 apart: music, sounds, invite, more games.
+  Toggle* music = RoundToggle(switches, "MusicToggle", "icon_music", "icon_music_off", c.toggle, {-240, 0});
   music->onValueChanged.AddListener([home](bool) { home->OnClickToggleMusic(); });
-  Toggle* fx = RoundToggle(switches, "FXToggle", "icon_fx", "icon_fx_off", c.toggle, {0, 0});
+  Toggle* fx = RoundToggle(switches, "FXToggle", "icon_fx", "icon_fx_off", c.toggle, {-80, 0});
   fx->onValueChanged.AddListener([home](bool) { home->OnClickToggleFX(); });
-  Button* store = RoundButton(switches, "StoreButton", "icon_store", c.home, {150, 0});
+  Button* invite = RoundButton(switches, "InviteButton", "icon_invite", c.continueTint, {80, 0});
+  invite->onClick.AddListener([home] { home->OnClickInvite(); });
+  Button* store = RoundButton(switches, "StoreButton", "icon_store", c.home, {240, 0});
   store->onClick.AddListener([home] { home->OnClickQuenzel(); });
-  Label(switches, "MusicCaption", "Music", 24, c.text, false, {-150, -86});
-  Label(switches, "FXCaption", "Sounds", 24, c.text, false, {0, -86});
-  Label(switches, "StoreCaption", "More games", 24, c.text, false, {150, -86});
+  Label(switches, "MusicCaption", "Music", 24, c.text, false, {-240, -86});
+  Label(switches, "FXCaption", "Sounds", 24, c.text, false, {-80, -86});
+  Label(switches, "InviteCaption", "Invite", 24, c.text, false, {80, -86});
+  Label(switches, "StoreCaption", "More games", 24, c.text, false, {240, -86});
 
   // A shortcut into the first pack, in the world so it rides with the camera.
   GameObject* quick = e.CreateObject("QuickPlay");

@@ -64,7 +64,7 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
     return false;
   };
   for (const auto& [key, value] : root.items())
-    if (key != "colors" && key != "storePage") return fail("field \"" + key + "\" is not a screens setting");
+    if (key != "colors" && key != "storePage" && key != "invite") return fail("field \"" + key + "\" is not a screens setting");
   ScreensConfig result = config;
   auto colors = root.find("colors");
   if (colors == root.end() || !colors->is_object()) return fail("field \"colors\" must be an object of colours");
@@ -84,6 +84,11 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
   if (!page->is_string() || page->get<std::string>().empty())
     return fail("field \"storePage\" must be a link (got " + page->dump() + ")");
   result.storePage = page->get<std::string>();
+  auto invite = root.find("invite");
+  if (invite == root.end()) return fail("field \"invite\" is missing");
+  if (!invite->is_string() || invite->get<std::string>().empty())
+    return fail("field \"invite\" must be the invitation's text (got " + invite->dump() + ")");
+  result.invite = invite->get<std::string>();
   config = std::move(result);
   return true;
 }

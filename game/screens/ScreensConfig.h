@@ -3,7 +3,8 @@
 // store page of the home screen, as set in assets/config/screens.json.
 //
 // The file holds {"colors": {NAME: "#RRGGBB" or "#RRGGBBAA", ...},
-// "storePage": URL}, every colour below present and nothing unknown, so a
+// "storePage": URL, "invite": the text the invite button shares, with the
+// game's store link}, every colour below present and nothing unknown, so a
 // misspelt name is an error rather than a silent default.
 //
 // Lifecycle: Current() reads the file at its first use (the first screen
@@ -25,6 +26,7 @@ struct ScreensConfig {
   Color levelPassed, levelOpen, levelLocked;       // level buttons
   Color overlay;      // dimming behind panels
   std::string storePage;
+  std::string invite;
 
   static const ScreensConfig& Current();
   // False with a message naming the file and the field; `config` untouched.

@@ -22,6 +22,7 @@ class DesktopShareSheet final : public ShareSheet {
   bool ShareText(const std::string& text) override;
   // Refused, with a warning, when there is no file at `path`.
   bool ShareImage(const std::string& path, const std::string& text) override;
+  bool CopiesTextToClipboard() const override { return true; }
 
   const std::vector<ShareIntent>& Shared() const { return m_shared; }
 

@@ -12,6 +12,9 @@ class ShareSheet {
 
   virtual bool ShareText(const std::string& text) = 0;
   virtual bool ShareImage(const std::string& path, const std::string& text) = 0;
+  // True where sharing text only copies it (no sheet the player sees), so
+  // the game should confirm it with a word of its own.
+  virtual bool CopiesTextToClipboard() const { return false; }
 
   // The registered share sheet. Before the engine registers one, a desktop
   // sheet without a clipboard that only logs (one warning at first use).

@@ -13,8 +13,10 @@
 #include "game/screens/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
+#include "game/screens/Toast.h"
 #include "game/screens/WorldSelectionButton.h"
 #include "platform/PlatformTestSupport.h"
+#include "platform/share/DesktopShareSheet.h"
 #include "support/ScreenFixture.h"
 
 namespace {
@@ -92,6 +94,37 @@ TEST_F(Home, TheStoreButtonOpensTheStorePage) {
   Seconds(1);
   TapObject("StoreButton");
   EXPECT_EQ(links.opened, (std::vector<std::string>{ScreensConfig::Current().storePage}));
+}
+
+// The invite button shares the invitation through the share sheet; on a
+// desktop that only copies it, so a toast confirms it (or says it failed).
+TEST_F(Home, TheInviteButtonSharesTheInvitationAndAToastSaysWhatHappened) {
+  const struct {
+    bool clipboardWorks;
+    const char* toast;
+  } cases[] = {{true, "Invitation copied"}, {false, "Could not share the invitation"}};
+  for (const auto& c : cases) {
+    std::vector<std::string> clipboard;
+    DesktopShareSheet sheet(
+        [&](const std::string& text) {
+          clipboard.push_back(text);
+          return c.clipboardWorks;
+        },
+        "com.aqueduct.game");
+    ShareSheet::SetCurrent(&sheet);
+    Load("Home");
+    Seconds(1);
+    TapObject("Switches/InviteButton");
+    ASSERT_EQ(clipboard.size(), 1u) << c.toast;
+    EXPECT_EQ(clipboard[0], ScreensConfig::Current().invite);
+    EXPECT_NE(clipboard[0].find("https://"), std::string::npos) << "the invitation carries the store link";
+    GameObject* toast = t->Find("Toast/Pill/Message");
+    ASSERT_NE(toast, nullptr) << c.toast;
+    EXPECT_EQ(toast->GetBehaviour<Text>()->text, c.toast);
+    Seconds(Toast::kSeconds + 0.1f);
+    EXPECT_EQ(t->Find("Toast"), nullptr) << "the toast goes by itself";
+    ShareSheet::SetCurrent(nullptr);
+  }
 }
 
 TEST_F(Home, TheQuickPlayLineShowsTheBeginnerProgressAndOpensItsLevels) {
@@ -180,6 +213,7 @@ TEST(ScreensConfig, ABadFileNamesItsFieldAndLeavesTheConfigAlone) {
       {"\"#7A3B22\"", "\"brown\"", "screens.json: field \"colors.panelText\" must be a colour like"},
       {"\"overlay\"", "\"overlayy\"", "screens.json: field \"colors.overlay\" is missing"},
       {"\"storePage\"", "\"storePages\"", "screens.json: field \"storePages\" is not a screens setting"},
+      {"\"invite\"", "\"invites\"", "screens.json: field \"invites\" is not a screens setting"},
       {"{", "[", "screens.json: not valid JSON"},
   };
   for (auto& c : cases) {

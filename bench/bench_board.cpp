@@ -15,6 +15,7 @@
 #include "game/board/Party.h"
 #include "game/board/Pipe.h"
 #include "game/levels/Intent.h"
+#include "game/rules/TileRules.h"
 
 namespace {
 
@@ -34,14 +35,7 @@ std::pair<std::string, int> FullestLevel() {
 }
 
 float SolvedAngle(const Level& level, int c, int r) {
-  bool end = (r == 7 && c == level.start) || (r == 0 && c == level.end);
-  switch (level.grid[r][c]) {
-    case 1: return end ? 90.f : 0.f;
-    case 2: case 3: return 90.f;
-    case 4: return 180.f;
-    case 5: return 270.f;
-    default: return 0.f;
-  }
+  return TileRules::SolvedAngle(level.grid[r][c], (r == 7 && c == level.start) || (r == 0 && c == level.end));
 }
 
 void Setup(Engine& engine, const std::string& pack, int id) {

@@ -63,14 +63,7 @@ void Party::LoadLevel() {
     }
 }
 
-Pipe* Party::GetLast(Pipe* current, Pipe* previous) {
-  while (true) {
-    Pipe* next = current->Next(previous);
-    if (!next || !next->IsLinkedWith(current)) return current;
-    previous = current;
-    current = next;
-  }
-}
+Pipe* Party::GetLast(Pipe* current, Pipe* previous) { return Pipe::LastReached(current, previous); }
 
 int Party::PathLength() const {
   if (!first || !first->IsUpLinked()) return 0;

@@ -1,6 +1,7 @@
 #include "game/board/Pipe.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/Party.h"
+#include "game/rules/TileRules.h"
 #include "game/screens/MusicManager.h"
 
 namespace {
@@ -19,16 +21,35 @@ std::vector<Pipe*>& Tiles() {
   return tiles;
 }
 
-// Shortest signed difference on the circle, in (-180, 180].
-float CircleDiff(float a, float b) {
-  float d = std::fmod(a - b, 360.f);
-  if (d > 180.f) d -= 360.f;
-  if (d <= -180.f) d += 360.f;
-  return d;
+TileRules::Shape ShapeOf(Pipe::Kind kind) {
+  switch (kind) {
+    case Pipe::Kind::LINE: return TileRules::Shape::Line;
+    case Pipe::Kind::ANGLE: return TileRules::Shape::Bend;
+  }
+  return TileRules::Shape::None;
 }
-bool Near(float a, float target) { return std::fabs(CircleDiff(a, target)) < 1.f; }
 
-[[noreturn]] void InvalidKind() { throw std::logic_error("Invalid kind"); }
+// The live tiles as TileRules' walk sees them, each cell looked up once.
+class LiveBoard {
+ public:
+  Pipe* At(int cell) {
+    if (!m_known[cell]) {
+      m_tile[cell] = Pipe::GetByDiscreteCoordinate(cell % TileRules::kColumns, cell / TileRules::kColumns);
+      m_known[cell] = true;
+    }
+    return m_tile[cell];
+  }
+  bool HasTile(int cell) { return At(cell) != nullptr; }
+  int Open(int cell) { return At(cell)->OpenSides(); }
+  bool IsSource(int cell) { return At(cell)->first; }
+  bool IsDrain(int cell) { return At(cell)->IsLast(); }
+
+ private:
+  std::array<Pipe*, TileRules::kCells> m_tile{};
+  std::array<bool, TileRules::kCells> m_known{};
+};
+
+int CellOf(const Pipe* p) { return p ? p->Cell() : -1; }
 }  // namespace
 
 // ------------------------------------------------------------ geometry
@@ -85,26 +106,13 @@ void Pipe::Refresh() {
 
 // ------------------------------------------------------------ open sides
 
-bool Pipe::IsLeftLinkable() const {
-  if (kind == Kind::LINE) return std::fmod(angle, 180.f) == 0.f;
-  if (kind == Kind::ANGLE) return Near(angle, 0.f) || Near(angle, 270.f);
-  InvalidKind();
-}
-bool Pipe::IsRightLinkable() const {
-  if (kind == Kind::LINE) return IsLeftLinkable();
-  if (kind == Kind::ANGLE) return !IsLeftLinkable();
-  InvalidKind();
-}
-bool Pipe::IsDownLinkable() const {
-  if (kind == Kind::LINE) return !IsLeftLinkable();
-  if (kind == Kind::ANGLE) return Near(angle, 0.f) || Near(angle, 90.f);
-  InvalidKind();
-}
-bool Pipe::IsUpLinkable() const {
-  if (kind == Kind::LINE) return IsDownLinkable();
-  if (kind == Kind::ANGLE) return !IsDownLinkable();
-  InvalidKind();
-}
+int Pipe::OpenSides() const { return TileRules::OpenSides(ShapeOf(kind), angle); }
+bool Pipe::IsLeftLinkable() const { return OpenSides() & TileRules::kLeft; }
+bool Pipe::IsRightLinkable() const { return OpenSides() & TileRules::kRight; }
+bool Pipe::IsDownLinkable() const { return OpenSides() & TileRules::kDown; }
+bool Pipe::IsUpLinkable() const { return OpenSides() & TileRules::kUp; }
+
+int Pipe::Cell() const { return dy * TileRules::kColumns + dx; }
 
 Pipe* Pipe::Neighbor(int x, int y) const { return GetByDiscreteCoordinate(dx + x, dy + y); }
 
@@ -131,31 +139,18 @@ bool Pipe::IsLeftLinked() const { return IsLeftLinkable() && IsLeftNeighborLinka
 bool Pipe::IsRightLinked() const { return IsRightLinkable() && IsRightNeighborLinkable(); }
 
 bool Pipe::IsLinkedWith(const Pipe* other) const {
-  if (!other) return false;
-  return (IsDownLinkable() && other->IsUpLinkable()) || (IsUpLinkable() && other->IsDownLinkable()) ||
-         (IsLeftLinkable() && other->IsRightLinkable()) || (IsRightLinkable() && other->IsLeftLinkable());
+  return other && TileRules::AnyFacingOpen(OpenSides(), other->OpenSides());
 }
 
 Pipe* Pipe::Next(const Pipe* previous) const {
-  if (IsLeftLinkable() && IsLeftNeighborLinkable()) {
-    Pipe* n = Neighbor(-1, 0);
-    if (n != previous) return n;
-  }
-  if (IsRightLinkable() && IsRightNeighborLinkable()) {
-    Pipe* n = Neighbor(1, 0);
-    if (n != previous) return n;
-  }
-  // Above the source and below the drain there is no tile: the missing
-  // neighbour equals a missing `previous`, and the test fails.
-  if (IsUpLinked()) {
-    Pipe* n = Neighbor(0, 1);
-    if (n != previous) return n;
-  }
-  if (IsDownLinked()) {
-    Pipe* n = Neighbor(0, -1);
-    if (n != previous) return n;
-  }
-  return nullptr;
+  LiveBoard board;
+  const int next = TileRules::NextCell(board, Cell(), CellOf(previous));
+  return next < 0 ? nullptr : board.At(next);
+}
+
+Pipe* Pipe::LastReached(Pipe* from, const Pipe* previous) {
+  LiveBoard board;
+  return board.At(TileRules::LastReached(board, from->Cell(), CellOf(previous)));
 }
 
 Pipe::Position Pipe::OutputDirection() const {

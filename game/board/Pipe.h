@@ -66,8 +66,9 @@ class Pipe : public Behaviour {
   void SetLast() { last = true; }
   bool IsLast() const { return last; }
 
-  // Open sides at the current angle. Throw std::logic_error("Invalid kind")
-  // for a kind other than LINE or ANGLE.
+  // Open sides at the current angle (TileRules' bits, and one query a side).
+  // Throw std::logic_error("Invalid kind") for a kind other than LINE or ANGLE.
+  int OpenSides() const;
   bool IsLeftLinkable() const;
   bool IsRightLinkable() const;
   bool IsUpLinkable() const;
@@ -85,7 +86,12 @@ class Pipe : public Behaviour {
   bool IsDownLinked() const;
 
   bool IsLinkedWith(const Pipe* other) const;
+  // The water's next tile by TileRules::NextCell; nullptr where it stops.
   Pipe* Next(const Pipe* previous) const;
+  // The last tile the water reaches from `from`, entered from `previous`
+  // (TileRules::LastReached over the live tiles).
+  static Pipe* LastReached(Pipe* from, const Pipe* previous);
+  int Cell() const;
   Position OutputDirection() const;
   Position RelativePosition(const Pipe* other) const;
 

@@ -2,28 +2,8 @@
 
 namespace {
 constexpr int kCells = Level::kRows * Level::kColumns;
-
-int Opposite(int side) {
-  switch (side) {
-    case LevelPath::kLeft: return LevelPath::kRight;
-    case LevelPath::kRight: return LevelPath::kLeft;
-    case LevelPath::kUp: return LevelPath::kDown;
-    default: return LevelPath::kUp;
-  }
-}
+static_assert(Level::kRows == TileRules::kRows && Level::kColumns == TileRules::kColumns);
 }  // namespace
-
-int LevelPath::SolvedSides(int32_t code, bool onEnd) {
-  switch (code) {
-    case 1: return onEnd ? (kUp | kDown) : (kLeft | kRight);
-    case 2: return kUp | kDown;
-    case 3: return kDown | kRight;
-    case 4: return kUp | kRight;
-    case 5: return kUp | kLeft;
-    case 6: return kDown | kLeft;
-    default: return 0;
-  }
-}
 
 LevelPath LevelPath::Trace(const Level& level) {
   int32_t codes[kCells];
@@ -57,20 +37,15 @@ LevelPath LevelPath::Trace(int32_t start, int32_t end, std::span<const int32_t, 
       path.outcome = Outcome::Reached;
       return path;
     }
-    int nextRow = row;
-    int nextColumn = column;
-    if (exit == kLeft) --nextColumn;
-    if (exit == kRight) ++nextColumn;
-    if (exit == kUp) ++nextRow;
-    if (exit == kDown) --nextRow;
-    if (nextRow < 0 || nextRow >= Level::kRows || nextColumn < 0 || nextColumn >= Level::kColumns) {
+    const int next = TileRules::Toward(index, exit);
+    if (next < 0) {
       path.outcome = Outcome::LeavesBoard;
       return path;
     }
     if (exit == kUp) ++path.upwardSteps;
-    row = nextRow;
-    column = nextColumn;
-    enteredBy = Opposite(exit);
+    row = next / Level::kColumns;
+    column = next % Level::kColumns;
+    enteredBy = TileRules::Opposite(exit);
   }
   path.outcome = Outcome::Broken;  // not reachable with two openings per tile
   return path;

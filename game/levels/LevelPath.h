@@ -11,14 +11,15 @@
 #include <span>
 
 #include "game/levels/Level.h"
+#include "game/rules/TileRules.h"
 
 class LevelPath {
  public:
-  // Open sides as bits.
-  static constexpr int kLeft = 1;
-  static constexpr int kRight = 2;
-  static constexpr int kUp = 4;
-  static constexpr int kDown = 8;
+  // Open sides as bits, as the tile rules write them.
+  static constexpr int kLeft = TileRules::kLeft;
+  static constexpr int kRight = TileRules::kRight;
+  static constexpr int kUp = TileRules::kUp;
+  static constexpr int kDown = TileRules::kDown;
 
   struct Cell {
     int row;
@@ -34,10 +35,8 @@ class LevelPath {
     Broken,         // the next cell is empty or does not face back
   };
 
-  // The two sides a code joins in the solved layout; `onEnd` marks the source
-  // and drain cells, where a code 1 straight joins UP and DOWN. 0 for codes
-  // without a tile.
-  static int SolvedSides(int32_t code, bool onEnd);
+  // The two sides a code joins in the solved layout (TileRules::SolvedSides).
+  static int SolvedSides(int32_t code, bool onEnd) { return TileRules::SolvedSides(code, onEnd); }
 
   // Traces a row-major grid of Level::kRows x Level::kColumns codes, row 0 first.
   static LevelPath Trace(int32_t start, int32_t end, std::span<const int32_t, Level::kRows * Level::kColumns> codes);

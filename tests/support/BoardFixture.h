@@ -10,6 +10,7 @@
 #include "game/board/Party.h"
 #include "game/board/Pipe.h"
 #include "game/levels/Intent.h"
+#include "game/rules/TileRules.h"
 #include "support/TestEngine.h"
 
 struct OneLevelWorld : World {
@@ -30,17 +31,7 @@ inline Level LevelFromRows(const std::vector<std::string>& topFirst, int start, 
 }
 
 // The angle at which a cell's code shows its solved layout.
-inline float SolvedAngle(int code, bool endCell) {
-  switch (code) {
-    case 1: return endCell ? 90.f : 0.f;
-    case 2: return 90.f;
-    case 3: return 90.f;
-    case 4: return 180.f;
-    case 5: return 270.f;
-    case 6: return 0.f;
-  }
-  return 0.f;
-}
+inline float SolvedAngle(int code, bool endCell) { return TileRules::SolvedAngle(code, endCell); }
 
 class BoardFixture : public ::testing::Test {
  protected:

@@ -3,7 +3,6 @@
 // solved path from the source down to the drain (by the openings its cell
 // codes have in their solved layout), and for each path tile how many quarter
 // turns bring it from its dumped angle to its solved one.
-#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +10,8 @@
 #include <vector>
 
 #include "game/levels/Level.h"
+#include "game/levels/LevelPath.h"
+#include "game/rules/TileRules.h"
 
 namespace LevelSolver {
 
@@ -18,44 +19,15 @@ struct Cell {
   int dx, dy;
 };
 
+// The solved path, source first.
 inline std::vector<Cell> TracePath(const Level& level) {
-  enum { L = 1, R = 2, U = 4, D = 8 };
-  auto sides = [&](int dx, int dy) {
-    bool end = (dy == 7 && dx == level.start) || (dy == 0 && dx == level.end);
-    switch (level.grid[dy][dx]) {
-      case 1: return end ? U | D : L | R;
-      case 2: return U | D;
-      case 3: return D | R;
-      case 4: return U | R;
-      case 5: return U | L;
-      case 6: return D | L;
-    }
-    return 0;
-  };
-  std::vector<Cell> path{{level.start, 7}};
-  int from = U;
-  while (path.size() < 49) {
-    Cell c = path.back();
-    int out = sides(c.dx, c.dy) & ~from;
-    if (c.dy == 0 && c.dx == level.end && out == D) break;
-    Cell n = out == L ? Cell{c.dx - 1, c.dy} : out == R ? Cell{c.dx + 1, c.dy} : out == U ? Cell{c.dx, c.dy + 1}
-                                                                                    : Cell{c.dx, c.dy - 1};
-    from = out == L ? R : out == R ? L : out == U ? D : U;
-    path.push_back(n);
-  }
+  std::vector<Cell> path;
+  for (const LevelPath::Cell& c : LevelPath::Trace(level).Cells()) path.push_back({c.column, c.row});
   return path;
 }
 
-inline float SolvedAngle(const Level& level, Cell c) {
-  bool end = (c.dy == 7 && c.dx == level.start) || (c.dy == 0 && c.dx == level.end);
-  switch (level.grid[c.dy][c.dx]) {
-    case 1: return end ? 90.f : 0.f;
-    case 2: return 90.f;
-    case 3: return 90.f;
-    case 4: return 180.f;
-    case 5: return 270.f;
-    default: return 0.f;
-  }
+inline bool OnEnd(const Level& level, Cell c) {
+  return (c.dy == 7 && c.dx == level.start) || (c.dy == 0 && c.dx == level.end);
 }
 
 inline std::string CanvasOf(Cell c) {
@@ -74,14 +46,7 @@ inline std::map<std::pair<int, int>, float> Angles(const nlohmann::json& dump) {
 inline std::string SolveScript(const Level& level, const std::map<std::pair<int, int>, float>& angles) {
   std::string script;
   for (Cell c : TracePath(level)) {
-    float angle = angles.at({c.dx, c.dy});
-    bool straight = level.grid[c.dy][c.dx] <= 2;
-    int taps = 0;
-    for (; taps < 4; ++taps, angle = angle + 90 > 360 ? angle + 90 - 360 : angle + 90) {
-      float want = SolvedAngle(level, c);
-      float period = straight ? 180.f : 360.f;
-      if (std::fmod(std::fmod(angle - want, period) + period, period) == 0) break;
-    }
+    const int taps = TileRules::TapsToSolve(level.grid[c.dy][c.dx], OnEnd(level, c), angles.at({c.dx, c.dy}));
     for (int i = 0; i < taps; ++i) script += "tap " + CanvasOf(c) + "\nwait 2\n";
   }
   return script;

@@ -1,34 +1,18 @@
 #include "tools/levels/JoinedAtStart.h"
 
+#include "game/rules/TileRules.h"
+
 namespace {
-constexpr int kColumns = 6;
-constexpr int kRows = 8;
-constexpr int kCells = kColumns * kRows;
-constexpr int kLeft = 1, kRight = 2, kUp = 4, kDown = 8;
+using TileRules::kColumns;
+using TileRules::kRows;
+using TileRules::kCells;
+using TileRules::kDown;
+using TileRules::kUp;
+using TileRules::Opposite;
+using TileRules::Toward;
 
-bool IsLine(int32_t code) { return code == 1 || code == 2; }
-bool HasTile(int32_t code) { return code >= 1 && code <= 6; }
-
-// Open sides of a tile at quarter turn n (angle 90 n), as the board reads them:
-// a straight joins LEFT-RIGHT at 0 and 180 degrees and UP-DOWN otherwise; a bend
-// joins LEFT-DOWN at 0, DOWN-RIGHT at 90, RIGHT-UP at 180, UP-LEFT at 270.
-int OpenSides(int32_t code, int turn) {
-  if (IsLine(code)) return turn % 2 == 0 ? (kLeft | kRight) : (kUp | kDown);
-  static constexpr int kBend[4] = {kLeft | kDown, kDown | kRight, kRight | kUp, kUp | kLeft};
-  return kBend[turn];
-}
-
-int Opposite(int side) {
-  return side == kLeft ? kRight : side == kRight ? kLeft : side == kUp ? kDown : kUp;
-}
-
-int Toward(int cell, int side) {
-  const int row = cell / kColumns, column = cell % kColumns;
-  if (side == kLeft) return column > 0 ? cell - 1 : -1;
-  if (side == kRight) return column < kColumns - 1 ? cell + 1 : -1;
-  if (side == kUp) return row < kRows - 1 ? cell + kColumns : -1;
-  return row > 0 ? cell - kColumns : -1;
-}
+bool HasTile(int32_t code) { return TileRules::ShapeOf(code) != TileRules::Shape::None; }
+int OpenSides(int32_t code, int turn) { return TileRules::OpenSidesAtTurn(TileRules::ShapeOf(code), turn); }
 
 // The board as the game builds it, with each tile's quarter turn drawn the
 // first time anything looks at it (the same law as drawing all at once).
@@ -41,53 +25,21 @@ class RandomBoard {
   bool Joined() {
     const int first = (kRows - 1) * kColumns + m_entry.start;
     const int last = m_entry.end;
-    if (!UpLinked(first, first)) return false;
-    // GetLast(first, none): follow Next while the next tile is joined to this one.
-    int current = first, previous = -1;
-    for (int steps = 0; steps <= kCells; ++steps) {
-      const int next = Next(current, previous, first, last);
-      if (next < 0 || !LinkedWith(next, current)) break;
-      previous = current;
-      current = next;
-    }
-    return current == last && (Open(last) & kDown);
+    // The source tile's top must be open to the source; then the board's walk.
+    if (!(Open(first) & kUp)) return false;
+    return TileRules::LastReached(*this, first) == last && (Open(last) & kDown);
   }
 
- private:
+  // What TileRules' walk asks of a board.
+  bool HasTile(int cell) const { return cell >= 0 && ::HasTile(m_entry.codes[cell]); }
   int Open(int cell) {
     if (m_turn[cell] < 0) m_turn[cell] = static_cast<int>(m_rng.Next() >> 62);
     return OpenSides(m_entry.codes[cell], m_turn[cell]);
   }
-  bool Tile(int cell) const { return cell >= 0 && HasTile(m_entry.codes[cell]); }
-  // The neighbour on `side` exists and its facing side is open.
-  bool NeighbourLinkable(int cell, int side) {
-    const int other = Toward(cell, side);
-    return Tile(other) && (Open(other) & Opposite(side));
-  }
-  bool UpLinked(int cell, int first) { return (Open(cell) & kUp) && (cell == first || NeighbourLinkable(cell, kUp)); }
-  bool DownLinked(int cell, int last) { return (Open(cell) & kDown) && (cell == last || NeighbourLinkable(cell, kDown)); }
-  // Any pair of facing sides open, wherever the two tiles lie.
-  bool LinkedWith(int a, int b) {
-    const int sa = Open(a), sb = Open(b);
-    return ((sa & kDown) && (sb & kUp)) || ((sa & kUp) && (sb & kDown)) || ((sa & kLeft) && (sb & kRight)) ||
-           ((sa & kRight) && (sb & kLeft));
-  }
-  int Neighbour(int cell, int side) const {
-    const int other = Toward(cell, side);
-    return Tile(other) ? other : -1;
-  }
-  // Left, right, up, down, in that order; `previous` is excluded by identity,
-  // so a missing neighbour above the source equals a missing previous tile.
-  int Next(int cell, int previous, int first, int last) {
-    if ((Open(cell) & kLeft) && NeighbourLinkable(cell, kLeft) && Neighbour(cell, kLeft) != previous)
-      return Neighbour(cell, kLeft);
-    if ((Open(cell) & kRight) && NeighbourLinkable(cell, kRight) && Neighbour(cell, kRight) != previous)
-      return Neighbour(cell, kRight);
-    if (UpLinked(cell, first) && Neighbour(cell, kUp) != previous) return Neighbour(cell, kUp);
-    if (DownLinked(cell, last) && Neighbour(cell, kDown) != previous) return Neighbour(cell, kDown);
-    return -1;
-  }
+  bool IsSource(int cell) const { return cell == (kRows - 1) * kColumns + m_entry.start; }
+  bool IsDrain(int cell) const { return cell == m_entry.end; }
 
+ private:
   const CatalogueEntry& m_entry;
   Rng& m_rng;
   int m_turn[kCells];

@@ -65,6 +65,12 @@ int SolvedSides(int32_t code, bool onEnd) {
   }
 }
 
+int32_t CodeFor(int sides, bool onEnd) {
+  for (int32_t code = 1; code <= 6; ++code)
+    if (SolvedSides(code, onEnd) == sides) return code;
+  return 0;
+}
+
 float SolvedAngle(int32_t code, bool onEnd) {
   const Shape shape = ShapeOf(code);
   if (shape == Shape::None) return 0.f;

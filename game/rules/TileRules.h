@@ -43,6 +43,9 @@ int OpenSidesAtTurn(Shape shape, int quarterTurns);
 // source and drain cells, where a code 1 straight joins UP and DOWN. 0 for a
 // code without a tile.
 int SolvedSides(int32_t code, bool onEnd);
+// The code whose solved layout opens `sides` (the inverse of SolvedSides):
+// what a level maker writes into a cell its path crosses. 0 when none does.
+int32_t CodeFor(int sides, bool onEnd);
 // The first of 0, 90, 180, 270 at which the code's tile opens its solved
 // sides (0 for a code without a tile).
 float SolvedAngle(int32_t code, bool onEnd);

@@ -47,6 +47,7 @@ TEST(TileRules, EveryCodeHasASolvedOrientationThatOpensItsSolvedSides) {
     EXPECT_EQ(SolvedAngle(c.code, c.onEnd), c.angle) << c.code << " " << c.onEnd;
     if (c.sides) {
       EXPECT_EQ(OpenSides(ShapeOf(c.code), c.angle), c.sides) << c.code;
+      EXPECT_EQ(CodeFor(c.sides, c.onEnd), c.code == 2 && c.onEnd ? 1 : c.code) << "a vertical end cell is a 1";
     }
   }
 }

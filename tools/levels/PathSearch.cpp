@@ -4,12 +4,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/rules/TileRules.h"
+
 namespace {
 constexpr int kColumns = BoardPath::kColumns;
 constexpr int kRows = BoardPath::kRows;
 constexpr int kMaxSideways = kRows * (kColumns - 1);
 
+// Directions as indices; 1 << direction is the side's bit in TileRules.
 constexpr int kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
+static_assert(1 << kLeft == TileRules::kLeft && 1 << kRight == TileRules::kRight && 1 << kUp == TileRules::kUp &&
+              1 << kDown == TileRules::kDown);
 
 int Row(int cell) { return cell / kColumns; }
 int Column(int cell) { return cell % kColumns; }
@@ -150,16 +155,9 @@ void BoardPath::WriteCodes(int32_t* codes) const {
     };
     const int in = i == 0 ? kUp : sideTowards(cells[i - 1]);
     const int out = i + 1 == length ? kDown : sideTowards(cells[i + 1]);
+    // Direction d is TileRules' side bit 1 << d.
     const int sides = (1 << in) | (1 << out);
-    const bool onEnd = i == 0 || i + 1 == length;
-    int32_t code = 0;
-    if (sides == ((1 << kUp) | (1 << kDown))) code = onEnd ? 1 : 2;
-    else if (sides == ((1 << kLeft) | (1 << kRight))) code = 1;
-    else if (sides == ((1 << kDown) | (1 << kRight))) code = 3;
-    else if (sides == ((1 << kUp) | (1 << kRight))) code = 4;
-    else if (sides == ((1 << kUp) | (1 << kLeft))) code = 5;
-    else code = 6;
-    codes[cell] = code;
+    codes[cell] = TileRules::CodeFor(sides, i == 0 || i + 1 == length);
   }
 }
 

@@ -289,8 +289,7 @@ struct UIItem {
 void CollectUI(GameObject* o, std::optional<RectF> clip, std::vector<UIItem>& out) {
   if (!o->ActiveSelf() || o->DestroyPending()) return;
   if (auto* mask = o->GetBehaviour<RectMask>()) {
-    Vec2 c = Engine::CanvasToScreen(o->Position());
-    RectF r{c.x - mask->size.x / 2, c.y - mask->size.y / 2, mask->size.x, mask->size.y};
+    RectF r = mask->ScreenRect();
     clip = clip ? clip->Intersect(r) : r;
   }
   for (auto& b : o->Behaviours())
@@ -626,6 +625,12 @@ nlohmann::json Engine::Dump() const {
     j["y"] = p.y;
     j["rotation"] = o->RotationZ();
     j["id"] = o->GetInstanceID();
+    // Where the object draws: the box around everything its drawables draw.
+    std::optional<RectF> drawn;
+    for (auto& b : o->Behaviours())
+      if (auto* d = dynamic_cast<const Drawable*>(b.get()))
+        if (auto r = d->DrawnRect()) drawn = drawn ? drawn->Union(*r) : *r;
+    if (drawn) DumpRect(j, "rect", *drawn);
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }

@@ -28,3 +28,9 @@ void Image::Draw(Renderer& renderer) {
   renderer.DrawSprite(m_sprite, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}, gameObject().WorldRotation(), c,
                       fillAmount, false);
 }
+
+std::optional<RectF> Image::DrawnRect() const {
+  RectF r = ScreenRect();
+  if (m_sprite.empty()) return r;  // a plain colour is drawn unturned
+  return TurnedBounds({r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}, gameObject().WorldRotation());
+}

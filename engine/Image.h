@@ -28,6 +28,7 @@ class Image : public Drawable {
   void Draw(Renderer& renderer) override;
   bool RaycastTarget() const override { return raycastTarget; }
   RectF ScreenRect() const override;
+  std::optional<RectF> DrawnRect() const override;
 
  private:
   std::string m_sprite;

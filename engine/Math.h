@@ -47,8 +47,26 @@ struct RectF {
   bool Overlaps(const RectF& o) const {
     return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
   }
+  // The smallest rectangle holding both.
+  RectF Union(const RectF& o) const {
+    float x0 = std::fmin(x, o.x), y0 = std::fmin(y, o.y);
+    return {x0, y0, std::fmax(x + w, o.x + o.w) - x0, std::fmax(y + h, o.y + o.h) - y0};
+  }
 };
 
 constexpr float kPi = 3.14159265358979323846f;
 inline float Deg2Rad(float d) { return d * kPi / 180.f; }
 inline float Rad2Deg(float r) { return r * 180.f / kPi; }
+
+// The axis-aligned box around a `size` rectangle centred at `centre` and
+// turned by `rotationDeg`.
+inline RectF TurnedBounds(Vec2 centre, Vec2 size, float rotationDeg) {
+  // Quarter turns exactly: the float sine of 90 degrees is not quite 1.
+  const float q = std::fmod(std::fabs(rotationDeg), 180.f);
+  const float r = Deg2Rad(rotationDeg);
+  const float c = q == 0 ? 1.f : q == 90 ? 0.f : std::fabs(std::cos(r));
+  const float s = q == 0 ? 0.f : q == 90 ? 1.f : std::fabs(std::sin(r));
+  const float sw = std::fabs(size.x), sh = std::fabs(size.y);
+  const float w = sw * c + sh * s, h = sw * s + sh * c;
+  return {centre.x - w / 2, centre.y - h / 2, w, h};
+}

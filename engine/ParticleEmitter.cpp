@@ -58,11 +58,27 @@ void ParticleEmitter::Update() {
   if (destroyWhenDone && !m_playing && m_particles.empty()) Engine::Current().Destroy(&gameObject());
 }
 
+float ParticleEmitter::ScreenSize(const Particle& p) const {
+  float t = std::clamp(p.age / p.life, 0.f, 1.f);
+  return (startSize + (endSize - startSize) * t) * Engine::kPixelsPerUnit;
+}
+
+std::optional<RectF> ParticleEmitter::DrawnRect() const {
+  Engine& e = Engine::Current();
+  std::optional<RectF> box;
+  for (const auto& p : m_particles) {
+    float size = ScreenSize(p);
+    RectF r = TurnedBounds(e.WorldToScreen({p.pos.x, p.pos.y, 0}), {size, size}, p.rot);
+    box = box ? box->Union(r) : r;
+  }
+  return box;
+}
+
 void ParticleEmitter::Draw(Renderer& renderer) {
   Engine& e = Engine::Current();
   for (const auto& p : m_particles) {
     float t = std::clamp(p.age / p.life, 0.f, 1.f);
-    float size = (startSize + (endSize - startSize) * t) * Engine::kPixelsPerUnit;
+    float size = ScreenSize(p);
     Color c{p.color.r + (endColor.r * p.color.r - p.color.r) * t, p.color.g + (endColor.g * p.color.g - p.color.g) * t,
             p.color.b + (endColor.b * p.color.b - p.color.b) * t, p.color.a + (endColor.a - p.color.a) * t};
     renderer.DrawSprite(sprite, e.WorldToScreen({p.pos.x, p.pos.y, 0}), {size, size}, p.rot, c);

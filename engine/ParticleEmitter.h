@@ -41,6 +41,8 @@ class ParticleEmitter : public Drawable {
   void Start() override;
   void Update() override;
   void Draw(Renderer& renderer) override;
+  // The box around the live particles; none when there are none.
+  std::optional<RectF> DrawnRect() const override;
   bool Animating() const override { return m_playing || !m_particles.empty(); }
   void DumpFields(nlohmann::json& out) const override;
 
@@ -51,6 +53,8 @@ class ParticleEmitter : public Drawable {
     Color color;
   };
   void Emit();
+  // A particle's size on the screen, canvas units, at its age.
+  float ScreenSize(const Particle& p) const;
 
   std::vector<Particle> m_particles;
   bool m_playing = false;

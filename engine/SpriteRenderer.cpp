@@ -10,11 +10,19 @@ void SpriteRenderer::SetSprite(const std::string& sprite) {
   m_sprite = sprite;
 }
 
+Vec2 SpriteRenderer::ScreenCentre() const { return Engine::Current().WorldToScreen(gameObject().Position()); }
+
+Vec2 SpriteRenderer::ScreenSize() const {
+  Vec2 s = gameObject().WorldScale();
+  return {m_size.x * s.x * Engine::kPixelsPerUnit, m_size.y * s.y * Engine::kPixelsPerUnit};
+}
+
 void SpriteRenderer::Draw(Renderer& renderer) {
   if (m_sprite.empty()) return;
-  Engine& e = Engine::Current();
-  GameObject& o = gameObject();
-  Vec2 s = o.WorldScale();
-  Vec2 px{m_size.x * s.x * Engine::kPixelsPerUnit, m_size.y * s.y * Engine::kPixelsPerUnit};
-  renderer.DrawSprite(m_sprite, e.WorldToScreen(o.Position()), px, o.WorldRotation(), color, 1.f, opaque);
+  renderer.DrawSprite(m_sprite, ScreenCentre(), ScreenSize(), gameObject().WorldRotation(), color, 1.f, opaque);
+}
+
+std::optional<RectF> SpriteRenderer::DrawnRect() const {
+  if (m_sprite.empty()) return std::nullopt;
+  return TurnedBounds(ScreenCentre(), ScreenSize(), gameObject().WorldRotation());
 }

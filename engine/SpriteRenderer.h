@@ -21,8 +21,13 @@ class SpriteRenderer : public Drawable {
 
   void Awake() override;
   void Draw(Renderer& renderer) override;
+  std::optional<RectF> DrawnRect() const override;
 
  private:
+  // Centre and size on the screen, canvas units.
+  Vec2 ScreenCentre() const;
+  Vec2 ScreenSize() const;
+
   std::string m_sprite;
   Vec2 m_size{1, 1};
 };

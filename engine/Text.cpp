@@ -9,11 +9,31 @@ Vec2 Text::Anchor() const {
   return worldSpace ? e.WorldToScreen(gameObject().Position()) : Engine::CanvasToScreen(gameObject().Position());
 }
 
-void Text::Draw(Renderer& renderer) {
-  if (text.empty() || style.color.a <= 0.f) return;
+TextStyle Text::DrawnStyle() const {
   TextStyle s = style;
   s.size *= gameObject().WorldScale().y;
-  renderer.DrawText(text, Anchor(), s);
+  return s;
+}
+
+float Text::LineLeft(float anchorX, float width) const {
+  switch (style.align) {
+    case TextAlign::Left: return anchorX;
+    case TextAlign::Right: return anchorX - width;
+    case TextAlign::Center: break;
+  }
+  return anchorX - width / 2;
+}
+
+void Text::Draw(Renderer& renderer) {
+  if (text.empty() || style.color.a <= 0.f) return;
+  renderer.DrawText(text, Anchor(), DrawnStyle());
+}
+
+std::optional<RectF> Text::DrawnRect() const {
+  if (text.empty()) return std::nullopt;
+  Vec2 a = Anchor();
+  Vec2 size = Engine::Current().GetRenderer().MeasureText(text, DrawnStyle());
+  return RectF{LineLeft(a.x, size.x), a.y - size.y / 2, size.x, size.y};
 }
 
 RectF Text::ScreenRect() const {

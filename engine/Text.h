@@ -27,8 +27,13 @@ class Text : public Drawable {
   void Draw(Renderer& renderer) override;
   bool RaycastTarget() const override { return raycastTarget; }
   RectF ScreenRect() const override;
+  std::optional<RectF> DrawnRect() const override;
   void DumpFields(nlohmann::json& out) const override;
 
- private:
+ protected:
   Vec2 Anchor() const;
+  // The style as drawn: the type size times the object's scale.
+  TextStyle DrawnStyle() const;
+  // The left edge of a line `width` wide drawn from `anchorX` in this alignment.
+  float LineLeft(float anchorX, float width) const;
 };

@@ -21,18 +21,23 @@ std::vector<std::string> WrappedText::Lines(Renderer& renderer) const {
   return lines;
 }
 
+Vec2 WrappedText::FirstLineAnchor(size_t lineCount, float pitch) const {
+  const Vec2 c = Engine::CanvasToScreen(gameObject().Position());
+  const float x = style.align == TextAlign::Left    ? c.x - wrapWidth / 2
+                  : style.align == TextAlign::Right ? c.x + wrapWidth / 2
+                                                    : c.x;
+  return {x, c.y - pitch * (static_cast<float>(lineCount) - 1) / 2};
+}
+
 void WrappedText::Draw(Renderer& renderer) {
   if (text.empty() || style.color.a <= 0.f) return;
-  TextStyle s = style;
-  s.size *= gameObject().WorldScale().y;
-  std::vector<std::string> lines = Lines(renderer);
-  Vec2 c = Engine::CanvasToScreen(gameObject().Position());
+  const TextStyle s = DrawnStyle();
+  const std::vector<std::string> lines = Lines(renderer);
   const float pitch = s.size * lineSpacing;
-  float x = style.align == TextAlign::Left ? c.x - wrapWidth / 2 : style.align == TextAlign::Right ? c.x + wrapWidth / 2 : c.x;
-  float y = c.y - pitch * (static_cast<float>(lines.size()) - 1) / 2;
+  Vec2 at = FirstLineAnchor(lines.size(), pitch);
   for (const std::string& line : lines) {
-    renderer.DrawText(line, {x, y}, s);
-    y += pitch;
+    renderer.DrawText(line, at, s);
+    at.y += pitch;
   }
 }
 
@@ -41,4 +46,21 @@ RectF WrappedText::ScreenRect() const {
   size_t n = Lines(Engine::Current().GetRenderer()).size();
   float h = style.size * lineSpacing * static_cast<float>(n);
   return {c.x - wrapWidth / 2, c.y - h / 2, wrapWidth, h};
+}
+
+std::optional<RectF> WrappedText::DrawnRect() const {
+  Renderer& renderer = Engine::Current().GetRenderer();
+  const std::vector<std::string> lines = Lines(renderer);
+  if (lines.empty()) return std::nullopt;
+  const TextStyle s = DrawnStyle();
+  const float pitch = s.size * lineSpacing;
+  Vec2 at = FirstLineAnchor(lines.size(), pitch);
+  std::optional<RectF> box;
+  for (const std::string& line : lines) {
+    const Vec2 size = renderer.MeasureText(line, s);
+    const RectF r{LineLeft(at.x, size.x), at.y - size.y / 2, size.x, size.y};
+    box = box ? box->Union(r) : r;
+    at.y += pitch;
+  }
+  return box;
 }

@@ -24,4 +24,8 @@ class WrappedText : public Text {
   bool IsUI() const override { return true; }
   void Draw(Renderer& renderer) override;
   RectF ScreenRect() const override;
+  std::optional<RectF> DrawnRect() const override;
+
+ private:
+  Vec2 FirstLineAnchor(size_t lineCount, float pitch) const;
 };

@@ -1,9 +1,11 @@
 #include "game/ads/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "game/ads/AdOverlayPiece.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 
 namespace {
@@ -87,7 +89,43 @@ void AdOverlay::Update() {
   if (now != m_drawn) {
     m_drawn = std::move(now);
     Engine::Current().MarkDirty();
+    SyncPieces();
   }
+}
+
+std::vector<AdOverlay::Piece> AdOverlay::ShownPieces() const {
+  const RectF screen{0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight};
+  std::vector<Piece> pieces;
+  bool page = false;
+  for (const BannerState& b : m_network->Banners()) {
+    if (b.loaded && b.visible) pieces.push_back({"Banner", BannerRect(b)});
+    page = page || b.opened;
+  }
+  if (page) pieces.push_back({"BannerPage", screen});
+  if (m_network->Presentation()) pieces.push_back({"FullScreen", screen});
+  return pieces;
+}
+
+void AdOverlay::SyncPieces() {
+  std::vector<Piece> now = ShownPieces();
+  const bool same = now.size() == m_shownPieces.size() &&
+                    std::equal(now.begin(), now.end(), m_shownPieces.begin(), [](const Piece& a, const Piece& b) {
+                      return a.name == b.name && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w &&
+                             a.rect.h == b.rect.h;
+                    });
+  if (same) return;
+  Engine& e = Engine::Current();
+  for (GameObject* o : m_pieceObjects) e.Destroy(o);
+  m_pieceObjects.clear();
+  for (const Piece& p : now) {
+    GameObject* o = e.CreateObject(p.name, &gameObject());
+    // Placed like any UI object: its centre in canvas units from the middle, y up.
+    o->SetLocalPosition({p.rect.x + p.rect.w / 2 - Engine::kCanvasWidth / 2,
+                         Engine::kCanvasHeight / 2 - (p.rect.y + p.rect.h / 2), 0});
+    o->AddBehaviour<AdOverlayPiece>(p.rect);
+    m_pieceObjects.push_back(o);
+  }
+  m_shownPieces = std::move(now);
 }
 
 std::string AdOverlay::Signature() const {

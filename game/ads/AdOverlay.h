@@ -10,12 +10,17 @@
 // before the ad came up still gets its release (the game's touch capture).
 // Outside a banner, input goes on to the game as usual.
 //
+// Each piece on screen also has a child object of the overlay's ("Banner",
+// "BannerPage", "FullScreen") for as long as it shows, carrying its rectangle,
+// so scene dumps tell what covers the game; Update brings them up to date.
+//
 // Lifecycle: one overlay on an object of its own, kept across scene loads,
 // made by the desktop platform set-up; it installs the engine's input blocker
 // at creation and removes it when destroyed. Main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Drawable.h"
 #include "engine/Input.h"
@@ -65,8 +70,19 @@ class AdOverlay : public Drawable {
   // What is drawn, reduced to what changes the picture; a change marks the frame dirty.
   std::string Signature() const;
 
+  struct Piece {
+    std::string name;
+    RectF rect;
+  };
+  // The pieces on screen, bottom first, as Draw draws them.
+  std::vector<Piece> ShownPieces() const;
+  // Makes the overlay's child objects match the pieces on screen.
+  void SyncPieces();
+
   SimulatedAdNetwork* m_network;
   Press m_press = Press::None;
   int m_pressedBanner = 0;
   std::string m_drawn;
+  std::vector<Piece> m_shownPieces;
+  std::vector<GameObject*> m_pieceObjects;
 };

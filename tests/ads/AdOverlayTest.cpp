@@ -1,5 +1,7 @@
 #include "game/ads/AdOverlay.h"
 
+#include <nlohmann/json.hpp>
+
 #include "AdsTestSupport.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -152,6 +154,53 @@ TEST_F(AdOverlayTest, PendingLoadsKeepFramesComing) {
   EXPECT_TRUE(overlay->NeedsFrames());
   world.Seconds(1);
   EXPECT_FALSE(overlay->NeedsFrames());
+}
+
+// The overlay's pieces in a scene dump: path and rectangle of each.
+std::vector<std::string> Pieces(const nlohmann::json& dump) {
+  std::vector<std::string> out;
+  for (auto& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.rfind("AdOverlay/", 0) != 0) continue;
+    auto r = o["rect"];
+    out.push_back(path + " " + std::to_string(r[0].get<int>()) + "," + std::to_string(r[1].get<int>()) + " " +
+                  std::to_string(r[2].get<int>()) + "x" + std::to_string(r[3].get<int>()));
+  }
+  return out;
+}
+
+TEST_F(AdOverlayTest, EachPieceOnScreenIsAnObjectOfTheOverlayInTheDumpForAsLongAsItShows) {
+  std::shared_ptr<InterstitialAd> interstitial;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> pieces;
+  } steps[] = {
+      {"nothing on screen", [] {}, {}},
+      {"a bottom banner loads", [&] { LoadBanner(AdPosition::Bottom); }, {"AdOverlay/Banner 40,1180 640x100"}},
+      {"the banner is hidden", [&] { banner->Hide(); }, {}},
+      {"shown again, then an interstitial over it",
+       [&] {
+         banner->Show();
+         interstitial = ShowInterstitial();
+       },
+       {"AdOverlay/Banner 40,1180 640x100", "AdOverlay/FullScreen 0,0 720x1280"}},
+      {"the interstitial is closed once it may be",
+       [&] {
+         world.Seconds(1);
+         Tap(Centre(AdOverlay::CloseButtonRect()));
+       },
+       {"AdOverlay/Banner 40,1180 640x100"}},
+      {"the banner is tapped", [&] { Tap({360, 1230}); },
+       {"AdOverlay/Banner 40,1180 640x100", "AdOverlay/BannerPage 0,0 720x1280"}},
+      {"its page is closed", [&] { Back(); }, {"AdOverlay/Banner 40,1180 640x100"}},
+  };
+  for (auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    world.Frames(2);
+    EXPECT_EQ(Pieces(world.test->Dump()), step.pieces);
+  }
 }
 
 }  // namespace

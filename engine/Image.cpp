@@ -17,8 +17,14 @@ RectF Image::ScreenRect() const {
   return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
-void Image::Draw(Renderer& renderer) {
+Color Image::DrawnColor() const {
   Color c = color * stateTint;
+  auto lighten = [this](float v) { return v + (1.f - v) * stateLighten; };
+  return {lighten(c.r), lighten(c.g), lighten(c.b), c.a};
+}
+
+void Image::Draw(Renderer& renderer) {
+  Color c = DrawnColor();
   if (c.a <= 0.f) return;
   RectF r = ScreenRect();
   if (m_sprite.empty()) {

@@ -22,6 +22,11 @@ class Image : public Drawable {
   bool raycastTarget = true;
   // Multiplied into the colour by buttons and toggles (their colour states).
   Color stateTint{1, 1, 1, 1};
+  // The share of the way to white the tinted colour is drawn (a hovered control).
+  float stateLighten = 0;
+
+  // The colour the picture is drawn in: its own under the control's state.
+  Color DrawnColor() const;
 
   void Awake() override;
   bool IsUI() const override { return true; }

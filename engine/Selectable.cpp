@@ -15,6 +15,8 @@ Color Lerp(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
 const char* StateName(Selectable::State s) {
   switch (s) {
     case Selectable::State::Normal: return "normal";
@@ -68,27 +70,55 @@ Selectable::State Selectable::CurrentState() const {
   return Hovered() ? State::Highlighted : State::Normal;
 }
 
-Color Selectable::StateColor(State s) const {
-  Color c = s == State::Disabled      ? m_colors.disabledColor
-            : s == State::Pressed     ? m_colors.pressedColor
-            : s == State::Highlighted ? m_colors.highlightedColor
-                                      : m_colors.normalColor;
+Selectable::Look Selectable::StateLook(State s) const {
+  Look look;
+  Color c = m_colors.normalColor;
+  switch (s) {
+    case State::Disabled: c = m_colors.disabledColor; break;
+    case State::Pressed:
+      c = m_colors.pressedColor;
+      look.scale = m_colors.pressedScale;
+      break;
+    case State::Highlighted:
+      c = m_colors.highlightedColor;
+      look.lighten = m_colors.highlightedLighten;
+      look.scale = m_colors.highlightedScale;
+      break;
+    case State::Normal: break;
+  }
   float m = m_colors.colorMultiplier;
-  return {std::min(1.f, c.r * m), std::min(1.f, c.g * m), std::min(1.f, c.b * m), std::min(1.f, c.a * m)};
+  look.tint = {std::min(1.f, c.r * m), std::min(1.f, c.g * m), std::min(1.f, c.b * m), std::min(1.f, c.a * m)};
+  return look;
+}
+
+void Selectable::Show(const Look& look) {
+  m_look = look;
+  if (targetGraphic) {
+    targetGraphic->stateTint = look.tint;
+    targetGraphic->stateLighten = look.lighten;
+  }
+  // The state's factor on top of the scale the object has at rest, which
+  // comes back exactly when the state ends.
+  GameObject& o = gameObject();
+  if (m_appliedScale == 1) m_restScale = o.LocalScale();
+  if (look.scale != m_appliedScale) {
+    o.SetLocalScale(look.scale == 1 ? m_restScale : m_restScale * look.scale);
+    m_appliedScale = look.scale;
+  }
 }
 
 void Selectable::ApplyState(bool instant) {
   m_shown = started() ? CurrentState() : (m_interactable ? State::Normal : State::Disabled);
-  Color target = StateColor(m_shown);
+  Look target = StateLook(m_shown);
   if (instant || m_colors.fadeDuration <= 0) {
-    m_tint = m_fadeTo = target;
+    m_look = m_fadeTo = target;
     m_fadeLeft = 0;
   } else if (!(target == m_fadeTo)) {
-    m_fadeFrom = m_tint;
+    m_fadeFrom = m_look;
     m_fadeTo = target;
     m_fadeLeft = m_colors.fadeDuration;
   }
-  if (targetGraphic) targetGraphic->stateTint = m_tint;
+  Show(m_look);
   Engine::Current().MarkDirty();
 }
 
@@ -98,8 +128,13 @@ void Selectable::Update() {
   if (m_fadeLeft <= 0) return;
   Engine& e = Engine::Current();
   m_fadeLeft = std::max(0.f, m_fadeLeft - e.DeltaTime());
-  m_tint = m_fadeLeft > 0 ? Lerp(m_fadeFrom, m_fadeTo, 1.f - m_fadeLeft / m_colors.fadeDuration) : m_fadeTo;
-  if (targetGraphic) targetGraphic->stateTint = m_tint;
+  if (m_fadeLeft > 0) {
+    float t = 1.f - m_fadeLeft / m_colors.fadeDuration;
+    Show({Lerp(m_fadeFrom.tint, m_fadeTo.tint, t), Lerp(m_fadeFrom.lighten, m_fadeTo.lighten, t),
+          Lerp(m_fadeFrom.scale, m_fadeTo.scale, t)});
+  } else {
+    Show(m_fadeTo);
+  }
   e.MarkDirty();
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // The base of the pressable UI controls (Button, Toggle): an interactable
 // switch and a colour set whose colours tint the target Image (through its
-// stateTint) as the control is idle, hovered, held or switched off.
+// stateTint) as the control is idle, hovered, held or switched off. Hover may
+// also lighten the picture toward white (its stateLighten) and hover and press
+// may grow or shrink the control's object, so a pointer's doing reads as such
+// whatever colour the picture has of its own.
 //
 // Lifecycle: the target graphic is the object's own Image unless set. Colour
 // changes made before the first frame apply at once; later ones fade over the
-// set's fadeDuration. A click (press and release over the control, no drag)
+// set's fadeDuration. The state's scale multiplies the object's local scale
+// and is taken off again when the state ends (scale the object yourself only
+// while it is at rest). A click (press and release over the control, no drag)
 // reaches Activate() only while the control is interactable.
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,6 +26,9 @@ struct ColorBlock {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1.f;
   float fadeDuration = 0.1f;  // seconds
+  float highlightedLighten = 0;  // the share of the way to white while hovered
+  float highlightedScale = 1.f;
+  float pressedScale = 1.f;
 
   bool operator==(const ColorBlock&) const = default;
 };
@@ -37,7 +45,7 @@ class Selectable : public Behaviour {
   void SetColors(const ColorBlock& colors);
   State CurrentState() const;
   // The tint the target shows now (mid-fade: between two state colours).
-  Color CurrentTint() const { return m_tint; }
+  Color CurrentTint() const { return m_look.tint; }
 
   bool HandlesPointer() const override { return true; }
   void Awake() override;
@@ -53,17 +61,26 @@ class Selectable : public Behaviour {
   virtual void Activate() = 0;
 
  private:
+  // What a state does to the target and the object.
+  struct Look {
+    Color tint{1, 1, 1, 1};
+    float lighten = 0;
+    float scale = 1;
+    bool operator==(const Look&) const = default;
+  };
+
   bool Hovered() const;
-  Color StateColor(State s) const;
+  Look StateLook(State s) const;
   void ApplyState(bool instant);
+  void Show(const Look& look);
 
   bool m_interactable = true;
   ColorBlock m_colors;
   bool m_pressed = false;
   Vec2 m_pressAt;
   State m_shown = State::Normal;
-  Color m_tint{1, 1, 1, 1};
-  Color m_fadeFrom{1, 1, 1, 1};
-  Color m_fadeTo{1, 1, 1, 1};
+  Look m_look, m_fadeFrom, m_fadeTo;
   float m_fadeLeft = 0;
+  float m_appliedScale = 1;  // the state's factor now in the object's local scale
+  Vec2 m_restScale{1, 1};    // the object's own scale, without that factor
 };

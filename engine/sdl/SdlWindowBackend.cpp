@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/sdl/AppLifecycle.h"
 #include "engine/sdl/PngFile.h"
 
 namespace {
@@ -78,6 +79,20 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
     SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
     return m_draw->PixelToCanvas(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh);
   };
+  switch (LifecycleChangeOf(e, m_paused)) {
+    case LifecycleChange::Pause:
+      m_paused = true;
+      Log::Info("app: went to the background");
+      out.push_back({InputEvent::Type::Pause, {}});
+      break;
+    case LifecycleChange::Resume:
+      m_paused = false;
+      Log::Info("app: back in the foreground");
+      out.push_back({InputEvent::Type::Resume, {}});
+      break;
+    case LifecycleChange::None:
+      break;
+  }
   switch (e.type) {
     case SDL_QUIT:
       out.push_back({InputEvent::Type::Quit, {}});
@@ -107,20 +122,8 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         out.push_back({InputEvent::Type::Back, {}});
       break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      out.push_back({InputEvent::Type::Pause, {}});
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      out.push_back({InputEvent::Type::Resume, {}});
-      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          out.push_back({InputEvent::Type::Pause, {}});
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          out.push_back({InputEvent::Type::Resume, {}});
-          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           UpdateOutputSize();
           out.push_back({InputEvent::Type::Redraw, {}});

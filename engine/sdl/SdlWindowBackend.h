@@ -3,7 +3,8 @@
 // the canvas' own size and an accelerated one with vsync above (software when
 // acceleration fails), SDL_mixer audio, mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
-// the back action, focus lost and regained as pause and resume.
+// the back action, minimised or hidden and shown again as pause and resume
+// (AppLifecycle.h: focus changes are neither).
 #include <SDL.h>
 
 #include <memory>
@@ -48,4 +49,5 @@ class SdlWindowBackend : public Backend {
   std::unique_ptr<SdlRenderer> m_draw;
   std::unique_ptr<MixerAudio> m_audio;
   bool m_mouseDown = false;
+  bool m_paused = false;  // minimised, hidden or in the background
 };

@@ -6,12 +6,14 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GridLayout.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/levels/Intent.h"
 #include "game/screens/CameraScene.h"
+#include "game/screens/ScreensConfig.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
 namespace {
@@ -43,21 +45,22 @@ void LevelBtnLoader::Start() {
   World& pack = *Intent::world;
   const int count = pack.Count();
   const int best = pack.bestPassed();
+  const ScreensConfig& palette = ScreensConfig::Current();
   for (int i = 1; i <= count; ++i) {
     OpenLevelAction action{i};
     GameObject* o = e.InstantiateUnder("LevelButton", content);
     if (GameObject* label = o->FindChild("Text"))
       if (auto* text = label->GetBehaviour<Text>()) text->text = std::to_string(i);
     auto* button = o->GetBehaviour<Button>();
-    if (!button) continue;
+    auto* image = o->GetBehaviour<Image>();
+    if (!button || !image) continue;
     button->onClick.AddListener(action);
     if (best + 1 < action.lvl) {
+      image->color = palette.levelLocked;
       button->SetInteractable(false);
       if (GameObject* lock = o->Child(1)) lock->SetActive(true);
-    } else if (best >= action.lvl) {
-      ColorBlock colors = button->colors();
-      colors.normalColor = colors.highlightedColor;
-      button->SetColors(colors);
+    } else {
+      image->color = best >= action.lvl ? palette.levelPassed : palette.levelOpen;
     }
   }
   if (count > 0) ScrollTo(content, std::min(best + 1, count));

@@ -1,8 +1,9 @@
 #pragma once
 // The level-selection grid: at Start one "LevelButton" per level of
 // Intent::world under "Panel/Scroll View/Viewport/Content", labelled with its
-// number; locked levels are switched off and show their lock (child 1),
-// passed levels wear their highlighted colour, the open level stays as made.
+// number and coloured by its progress (the palette's levelPassed, levelOpen,
+// levelLocked); locked levels are also switched off and show their lock
+// (child 1). Hover and press are the buttons' own look on top of that colour.
 // A press opens the level: an interstitial for even numbers, the level into
 // Intent, one "Level Opened: " report, the slide to "Game".
 //

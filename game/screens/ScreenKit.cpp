@@ -68,10 +68,14 @@ GameObject* Picture(GameObject* parent, const std::string& name, const std::stri
 }
 
 ColorBlock ButtonColors() {
+  const ScreensConfig& p = Palette();
   ColorBlock c;
   c.normalColor = {1, 1, 1, 1};
-  c.highlightedColor = {0.93f, 0.93f, 0.93f, 1};
-  c.pressedColor = {0.78f, 0.78f, 0.78f, 1};
+  c.highlightedColor = {1, 1, 1, 1};
+  c.highlightedLighten = p.hoverLighten;
+  c.highlightedScale = p.hoverScale;
+  c.pressedColor = {p.pressShade, p.pressShade, p.pressShade, 1};
+  c.pressedScale = p.pressScale;
   c.disabledColor = {0.75f, 0.75f, 0.75f, 0.55f};
   c.fadeDuration = 0.08f;
   return c;

@@ -32,8 +32,9 @@ GameObject* Label(GameObject* parent, const std::string& name, const std::string
 GameObject* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 pos,
                     Color tint = {1, 1, 1, 1});
 
-// Colours of a tinted button: full colour at rest, a touch darker when
-// hovered, darker when held, faded when switched off.
+// Colours of a tinted button: full colour at rest, lighter and a little
+// larger when hovered, darker and a little smaller when held, faded when
+// switched off (the palette's "buttons").
 ColorBlock ButtonColors();
 
 // A wide button (button.svg) with an icon at its left and a caption.

@@ -31,12 +31,12 @@ GameObject* FullScreenDim(GameObject* parent, const char* name) {
 GameObject* BuildLevelButton(GameObject* parent) {
   const ScreensConfig& c = Palette();
   GameObject* o = Group(parent, "LevelButton");
-  o->AddBehaviour<Image>("level_button", Vec2{kLevelCell, kLevelCell});
+  // The level's progress is the picture's own colour (LevelBtnLoader); the
+  // pointer's hover and press come on top, as on every button.
+  o->AddBehaviour<Image>("level_button", Vec2{kLevelCell, kLevelCell}, c.levelOpen);
   auto* button = o->AddBehaviour<Button>();
   ColorBlock colors = ButtonColors();
-  colors.normalColor = c.levelOpen;
-  colors.highlightedColor = c.levelPassed;
-  colors.disabledColor = c.levelLocked;
+  colors.disabledColor = {1, 1, 1, 1};  // a locked level wears just its own colour
   button->SetColors(colors);
   Label(o, "Text", "", 42, c.panelText, true, {0, 2});
   // Child 1, shown on locked levels: a lock badge at the corner.

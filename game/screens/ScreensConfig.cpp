@@ -35,6 +35,26 @@ const Named kColors[] = {
     {"overlay", &ScreensConfig::overlay},
 };
 
+struct NamedNumber {
+  const char* name;
+  float ScreensConfig::*member;
+  float min, max;
+};
+
+const NamedNumber kButtonNumbers[] = {
+    {"hoverLighten", &ScreensConfig::hoverLighten, 0, 1},
+    {"hoverScale", &ScreensConfig::hoverScale, 0.5f, 2},
+    {"pressShade", &ScreensConfig::pressShade, 0, 1},
+    {"pressScale", &ScreensConfig::pressScale, 0.5f, 2},
+};
+
+std::string Number(float v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -64,7 +84,8 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
     return false;
   };
   for (const auto& [key, value] : root.items())
-    if (key != "colors" && key != "storePage" && key != "invite") return fail("field \"" + key + "\" is not a screens setting");
+    if (key != "colors" && key != "buttons" && key != "storePage" && key != "invite")
+      return fail("field \"" + key + "\" is not a screens setting");
   ScreensConfig result = config;
   auto colors = root.find("colors");
   if (colors == root.end() || !colors->is_object()) return fail("field \"colors\" must be an object of colours");
@@ -79,6 +100,21 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
   }
   for (const auto& [key, value] : colors->items())
     if (!known.count(key)) return fail("field \"colors." + key + "\" is not a colour of the screens");
+  auto buttons = root.find("buttons");
+  if (buttons == root.end() || !buttons->is_object()) return fail("field \"buttons\" must be an object of numbers");
+  known.clear();
+  for (const NamedNumber& n : kButtonNumbers) {
+    known.insert(n.name);
+    const std::string field = "field \"buttons." + std::string(n.name) + "\"";
+    auto v = buttons->find(n.name);
+    if (v == buttons->end()) return fail(field + " is missing");
+    if (!v->is_number() || v->get<double>() < n.min || v->get<double>() > n.max)
+      return fail(field + " must be a number from " + Number(n.min) + " to " + Number(n.max) + " (got " + v->dump() +
+                  ")");
+    result.*(n.member) = v->get<float>();
+  }
+  for (const auto& [key, value] : buttons->items())
+    if (!known.count(key)) return fail("field \"buttons." + key + "\" is not a setting of the buttons");
   auto page = root.find("storePage");
   if (page == root.end()) return fail("field \"storePage\" is missing");
   if (!page->is_string() || page->get<std::string>().empty())

@@ -1,11 +1,13 @@
 #pragma once
-// What a designer tunes on the screens around the board: the palette and the
-// store page of the home screen, as set in assets/config/screens.json.
+// What a designer tunes on the screens around the board: the palette, how
+// buttons answer the pointer and the store page of the home screen, as set in
+// assets/config/screens.json.
 //
 // The file holds {"colors": {NAME: "#RRGGBB" or "#RRGGBBAA", ...},
-// "storePage": URL, "invite": the text the invite button shares, with the
-// game's store link}, every colour below present and nothing unknown, so a
-// misspelt name is an error rather than a silent default.
+// "buttons": {NAME: number, ...}, "storePage": URL, "invite": the text the
+// invite button shares, with the game's store link}, every field below
+// present and nothing unknown, so a misspelt name is an error rather than a
+// silent default.
 //
 // Lifecycle: Current() reads the file at its first use (the first screen
 // built) and keeps it; a bad file or field throws an AssetError naming both,
@@ -25,6 +27,12 @@ struct ScreensConfig {
   Color beginner, medium, hard, extra;             // pack cards
   Color levelPassed, levelOpen, levelLocked;       // level buttons
   Color overlay;      // dimming behind panels
+  // Every button's hover and press, on top of its own colour: hover lightens
+  // it toward white and grows it, press darkens and shrinks it.
+  float hoverLighten = 0;  // the share of the way to white, 0..1
+  float hoverScale = 1;
+  float pressShade = 1;    // what is left of the colour's brightness, 0..1
+  float pressScale = 1;
   std::string storePage;
   std::string invite;
 

@@ -2,7 +2,11 @@
 // progress, what a press on each does, and the hand-placed level marker.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/Prefs.h"
 #include "engine/ScrollView.h"
 #include "engine/SpriteRenderer.h"
@@ -10,6 +14,7 @@
 #include "game/levels/Intent.h"
 #include "game/screens/LevelBtn.h"
 #include "game/screens/LevelBtnLoader.h"
+#include "game/screens/ScreensConfig.h"
 #include "platform/PlatformTestSupport.h"
 #include "support/ScreenFixture.h"
 
@@ -39,11 +44,14 @@ Look LookOf(GameObject* b) {
   auto* button = b->GetBehaviour<Button>();
   if (!button->interactable()) {
     EXPECT_TRUE(b->Child(1)->ActiveSelf());
+    EXPECT_EQ(b->GetBehaviour<Image>()->color, ScreensConfig::Current().levelLocked);
     return Look::Locked;
   }
   EXPECT_FALSE(b->Child(1)->ActiveSelf());
-  const ColorBlock& c = button->colors();
-  return c.normalColor == c.highlightedColor ? Look::Passed : Look::Open;
+  const Color c = b->GetBehaviour<Image>()->color;
+  const ScreensConfig& palette = ScreensConfig::Current();
+  EXPECT_TRUE(c == palette.levelPassed || c == palette.levelOpen);
+  return c == palette.levelPassed ? Look::Passed : Look::Open;
 }
 
 TEST_F(LevelGrid, EveryLevelHasANumberedButtonMarkedByTheProgress) {
@@ -59,6 +67,68 @@ TEST_F(LevelGrid, EveryLevelHasANumberedButtonMarkedByTheProgress) {
       ASSERT_EQ(b->FindChild("Text")->GetBehaviour<Text>()->text, std::to_string(lvl));
       Look want = lvl <= c.passedUpTo ? Look::Passed : lvl == c.passedUpTo + 1 ? Look::Open : Look::Locked;
       ASSERT_EQ(LookOf(b), want) << "progress " << c.progress << ", level " << lvl;
+    }
+  }
+}
+
+// What the player sees of a button: its colour and its size.
+struct DrawnLook {
+  Color color;
+  float scale;
+};
+
+bool LooksAlike(const DrawnLook& a, const DrawnLook& b) {
+  constexpr float kSeen = 0.04f;  // a difference of colour or size one notices
+  auto near = [](float x, float y) { return std::abs(x - y) < kSeen; };
+  return near(a.color.r, b.color.r) && near(a.color.g, b.color.g) && near(a.color.b, b.color.b) &&
+         near(a.color.a, b.color.a) && near(a.scale, b.scale);
+}
+
+std::string Describe(const DrawnLook& l) {
+  return "(" + std::to_string(l.color.r) + ", " + std::to_string(l.color.g) + ", " + std::to_string(l.color.b) +
+         ", " + std::to_string(l.color.a) + ") x" + std::to_string(l.scale);
+}
+
+TEST_F(LevelGrid, HoverAndPressHaveTheirOwnLookThatNeverPassesForAnotherLevelState) {
+  enum Pointer { Away, Over, Held };
+  const char* kPointer[] = {"normal", "hovered", "pressed"};
+  const struct {
+    Look state;
+    const char* name;
+    int lvl;  // with levels 1..5 passed
+  } states[] = {{Look::Passed, "passed", 5}, {Look::Open, "open", 6}, {Look::Locked, "locked", 7}};
+  DrawnLook seen[3][3];
+  for (int s = 0; s < 3; ++s) {
+    for (int p = Away; p <= Held; ++p) {
+      Open("beginner", 5);
+      Seconds(1);
+      GameObject* b = ButtonOf(states[s].lvl);
+      ASSERT_EQ(LookOf(b), states[s].state);
+      Vec2 at = ScreenPoint(b);
+      t.Move(p == Away ? Vec2{at.x, at.y + 400} : at);
+      if (p == Held) t.Press(at);
+      Seconds(0.5f);
+      seen[s][p] = {b->GetBehaviour<Image>()->DrawnColor(), b->WorldScale().x};
+      t.Release({at.x, at.y + 400});  // off the button: no click
+      t.Frames(1);
+    }
+  }
+  for (int s = 0; s < 3; ++s) {
+    for (int p = Away; p <= Held; ++p) {
+      SCOPED_TRACE(std::string(kPointer[p]) + " " + states[s].name + " " + Describe(seen[s][p]));
+      // Never the look of a level in another state.
+      for (int other = 0; other < 3; ++other) {
+        if (other != s) {
+          EXPECT_FALSE(LooksAlike(seen[s][p], seen[other][Away])) << "looks " << states[other].name;
+        }
+      }
+      if (states[s].state == Look::Locked) {
+        EXPECT_TRUE(LooksAlike(seen[s][p], seen[s][Away])) << "a locked level does not answer the pointer";
+      } else {
+        for (int q = Away; q < p; ++q) {
+          EXPECT_FALSE(LooksAlike(seen[s][p], seen[s][q])) << "looks " << kPointer[q];
+        }
+      }
     }
   }
 }

@@ -215,6 +215,8 @@ TEST(ScreensConfig, ABadFileNamesItsFieldAndLeavesTheConfigAlone) {
       {"\"storePage\"", "\"storePages\"", "screens.json: field \"storePages\" is not a screens setting"},
       {"\"invite\"", "\"invites\"", "screens.json: field \"invites\" is not a screens setting"},
       {"{", "[", "screens.json: not valid JSON"},
+      {"\"hoverScale\": 1.06", "\"hoverScale\": 7", "screens.json: field \"buttons.hoverScale\" must be a number from 0.5 to 2 (got 7)"},
+      {"\"pressShade\"", "\"pressShadow\"", "screens.json: field \"buttons.pressShade\" is missing"},
   };
   for (auto& c : cases) {
     std::string text = good;

@@ -99,6 +99,46 @@ TEST_F(Widgets, TheColourSetTintsTheImageByState) {
   EXPECT_EQ(image->stateTint, c.disabledColor);
 }
 
+TEST_F(Widgets, HoverAndPressLightenAndScaleOnTopOfTheControlsOwnLook) {
+  Button* b = Make<Button>();
+  GameObject& o = b->gameObject();
+  o.SetLocalScale({2, 2});
+  Image* image = o.GetBehaviour<Image>();
+  image->color = {0.5f, 0.5f, 0.5f, 1};
+  ColorBlock c;
+  c.highlightedColor = {1, 1, 1, 1};
+  c.highlightedLighten = 0.5f;
+  c.highlightedScale = 1.1f;
+  c.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+  c.pressedScale = 0.9f;
+  b->SetColors(c);
+  t.Frames(1);
+  const struct {
+    const char* what;
+    bool over, held;
+    Color drawn;
+    float scale;
+  } steps[] = {
+      {"hovered", true, false, {0.75f, 0.75f, 0.75f, 1}, 2.2f},
+      {"pressed", true, true, {0.25f, 0.25f, 0.25f, 1}, 1.8f},
+      {"hovered again", true, false, {0.75f, 0.75f, 0.75f, 1}, 2.2f},
+      {"away", false, false, {0.5f, 0.5f, 0.5f, 1}, 2.f},
+  };
+  bool held = false;
+  for (const auto& step : steps) {
+    Vec2 at = step.over ? kCentre : Vec2{40, 40};
+    t.Move(at);
+    if (step.held && !held) t.Press(at);
+    if (!step.held && held) t.Release(at);
+    held = step.held;
+    t.Frames(10);
+    EXPECT_NEAR(image->DrawnColor().r, step.drawn.r, 1e-5f) << step.what;
+    EXPECT_NEAR(o.LocalScale().x, step.scale, 1e-5f) << step.what;
+  }
+  EXPECT_EQ(o.LocalScale().x, 2.f);  // exactly its own again
+  EXPECT_EQ(o.LocalScale().y, 2.f);
+}
+
 TEST_F(Widgets, AToggleFlipsOnClickAndTellsOnlyWhenItShould) {
   Toggle* toggle = Make<Toggle>();
   GameObject* on = t->CreateObject("On", &toggle->gameObject());

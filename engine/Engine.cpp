@@ -612,6 +612,21 @@ void Engine::Render() {
   }
 }
 
+std::optional<RectF> Engine::DrawnRectOf(const GameObject& object) const {
+  std::optional<RectF> drawn;
+  for (auto& b : object.Behaviours())
+    if (auto* d = dynamic_cast<const Drawable*>(b.get()))
+      if (auto r = d->DrawnRect()) drawn = drawn ? drawn->Union(*r) : *r;
+  return drawn;
+}
+
+Vec2 Engine::ScreenPointOf(const GameObject& object) const {
+  if (auto drawn = DrawnRectOf(object)) return {drawn->x + drawn->w / 2, drawn->y + drawn->h / 2};
+  for (const GameObject* o = &object; o; o = o->Parent())
+    if (o->GetBehaviour<Canvas>()) return CanvasToScreen(object.Position());
+  return WorldToScreen(object.Position());
+}
+
 nlohmann::json Engine::Dump() const {
   nlohmann::json objects = nlohmann::json::array();
   for (auto& o : m_objects) {
@@ -625,12 +640,7 @@ nlohmann::json Engine::Dump() const {
     j["y"] = p.y;
     j["rotation"] = o->RotationZ();
     j["id"] = o->GetInstanceID();
-    // Where the object draws: the box around everything its drawables draw.
-    std::optional<RectF> drawn;
-    for (auto& b : o->Behaviours())
-      if (auto* d = dynamic_cast<const Drawable*>(b.get()))
-        if (auto r = d->DrawnRect()) drawn = drawn ? drawn->Union(*r) : *r;
-    if (drawn) DumpRect(j, "rect", *drawn);
+    if (auto drawn = DrawnRectOf(*o)) DumpRect(j, "rect", *drawn);
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }

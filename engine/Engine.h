@@ -142,6 +142,12 @@ class Engine {
   void MarkDirty() { m_dirty = true; }
 
   nlohmann::json Dump() const;
+  // Where an object draws, canvas units: the box around everything its own
+  // drawables draw; none when they draw nothing.
+  std::optional<RectF> DrawnRectOf(const GameObject& object) const;
+  // The screen point of an object, canvas units from the top-left: the centre
+  // of what it draws, else its position (through the camera for world objects).
+  Vec2 ScreenPointOf(const GameObject& object) const;
   // Raised by a frame that failed (a missing asset while drawing).
   const std::string& FatalError() const { return m_fatal; }
   void SetFatalError(const std::string& e) { if (m_fatal.empty()) m_fatal = e; }

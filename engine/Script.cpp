@@ -40,6 +40,7 @@ Script Script::Parse(const std::string& path) {
 
 Script Script::ParseText(const std::string& text, const std::string& name) {
   Script script;
+  script.m_name = name;
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -72,6 +73,16 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       c.op = op == "tap" ? Command::Op::Tap : op == "press" ? Command::Op::Press : Command::Op::Release;
       coord(1, c.a.x, 720);
       coord(2, c.a.y, 1280);
+    } else if (op == "tap-object" || op == "press-object" || op == "release-object") {
+      if (w.size() < 2) fail("expected \"" + op + " PATH [FIELD=VALUE ...]\"");
+      c.op = op == "tap-object" ? Command::Op::Tap : op == "press-object" ? Command::Op::Press : Command::Op::Release;
+      c.objectPath = w[1];
+      for (size_t i = 2; i < w.size(); ++i) {
+        const size_t eq = w[i].find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == w[i].size())
+          fail("\"" + w[i] + "\" is not FIELD=VALUE");
+        c.fields.emplace_back(w[i].substr(0, eq), w[i].substr(eq + 1));
+      }
     } else if (op == "drag") {
       want(6, "drag X1 Y1 X2 Y2 FRAMES");
       c.op = Command::Op::Drag;
@@ -99,6 +110,45 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
   return script;
 }
 
+namespace {
+bool EndsWithPath(const std::string& path, const std::string& suffix) {
+  if (path.size() < suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  return path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/';
+}
+
+// A dumped field against a script's text: numbers by value, the rest as written.
+bool FieldEquals(const nlohmann::json& value, const std::string& text) {
+  if (value.is_number()) {
+    float wanted = 0;
+    return ParseNumber(text, wanted) && value.get<double>() == static_cast<double>(wanted);
+  }
+  if (value.is_string()) return value.get<std::string>() == text;
+  return value.dump() == text;
+}
+}  // namespace
+
+Vec2 Script::PointOf(const Command& c, Engine& engine) const {
+  if (c.objectPath.empty()) return c.a;
+  std::vector<const GameObject*> found;
+  for (auto& o : engine.Objects()) {
+    if (o->DestroyPending() || !o->ActiveInHierarchy() || !EndsWithPath(o->Path(), c.objectPath)) continue;
+    nlohmann::json fields;
+    for (auto& b : o->Behaviours()) b->DumpFields(fields);
+    bool all = true;
+    for (auto& [key, text] : c.fields) all = all && fields.contains(key) && FieldEquals(fields[key], text);
+    if (all) found.push_back(o.get());
+  }
+  std::string what = "\"" + c.objectPath + "\"";
+  for (auto& [key, text] : c.fields) what += " " + key + "=" + text;
+  const std::string where = m_name + ":" + std::to_string(c.line) + ": ";
+  if (found.empty()) throw ScriptError(where + "no active object " + what + " in scene " + engine.ActiveSceneName());
+  if (found.size() > 1)
+    throw ScriptError(where + std::to_string(found.size()) + " active objects match " + what + " (first " +
+                      found[0]->Path() + "); name one");
+  return engine.ScreenPointOf(*found[0]);
+}
+
 bool Script::BeforeFrame(Engine& engine) {
   using T = InputEvent::Type;
   while (true) {
@@ -107,7 +157,7 @@ bool Script::BeforeFrame(Engine& engine) {
       int step = m_step++;
       --m_busy;
       if (c.op == Command::Op::Tap) {
-        engine.QueueInput({step == 0 ? T::PointerDown : T::PointerUp, c.a});
+        engine.QueueInput({step == 0 ? T::PointerDown : T::PointerUp, m_point});
       } else if (c.op == Command::Op::Drag) {
         float t = static_cast<float>(step) / static_cast<float>(c.frames);
         Vec2 p = c.a + (c.b - c.a) * t;
@@ -130,16 +180,17 @@ bool Script::BeforeFrame(Engine& engine) {
         if (m_busy == 0) continue;
         break;
       case Command::Op::Tap:
+        m_point = PointOf(c, engine);  // released where it was pressed
         m_busy = 2;
         break;
       case Command::Op::Drag:
         m_busy = c.frames + 1;
         break;
       case Command::Op::Press:
-        engine.QueueInput({T::PointerDown, c.a});
+        engine.QueueInput({T::PointerDown, PointOf(c, engine)});
         return true;
       case Command::Op::Release:
-        engine.QueueInput({T::PointerUp, c.a});
+        engine.QueueInput({T::PointerUp, PointOf(c, engine)});
         return true;
       case Command::Op::Back:
         engine.QueueInput({T::Back, {}});

@@ -1,8 +1,14 @@
 #pragma once
 // Scripted input, one command a line ('#' starts a comment):
 //   wait FRAMES | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 FRAMES
+//   tap-object PATH [FIELD=VALUE ...] | press-object ... | release-object ...
 //   key back | pause | resume | screenshot FILE | dump FILE | quit
 // X, Y are canvas units, origin top-left. Works headless and in a window.
+// The -object commands act on the centre of the one active object whose path
+// ends with PATH (whole names: "PlayButton", "Switches/InviteButton") and whose
+// dumped fields equal every FIELD=VALUE given ("Board/Pipe dx=3 dy=5"); they
+// find it when they run, so a layout change cannot send them astray. None or
+// more than one such object stops the run with the file, line and why.
 //
 // Lifecycle: Parse() reads the whole file first and throws ScriptError naming
 // the file, the line and why, so a bad script stops the run before it starts.
@@ -13,6 +19,7 @@
 // after the frame before.
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -32,6 +39,9 @@ class Script {
     int frames = 0;
     std::string file;
     int line = 0;
+    // Tap, press and release of an object: found when the command runs.
+    std::string objectPath;
+    std::vector<std::pair<std::string, std::string>> fields;
   };
 
   static Script Parse(const std::string& path);
@@ -43,7 +53,12 @@ class Script {
   const std::vector<Command>& Commands() const { return m_commands; }
 
  private:
+  // The point of a tap, press or release: given, or the object's centre now.
+  Vec2 PointOf(const Command& c, Engine& engine) const;
+
+  std::string m_name;
   std::vector<Command> m_commands;
+  Vec2 m_point;       // where the running tap presses and releases
   size_t m_next = 0;
   int m_busy = 0;     // frames left of the running command
   int m_step = 0;     // frame index within it

@@ -25,6 +25,8 @@ TEST(BadInput, ClearMessagesAndExitCodes) {
       {"--scene Game --pack hard --level 801", nullptr, 2, "past the end of pack \"hard\" (800 levels)"},
       {"--scene Game --pack beginner --level 1", "wait 5\ntap 10 20 30\n", 2, "script.txt:2: expected \"tap X Y\""},
       {"--scene Game --ads fill=3", nullptr, 2, "\"fill\""},
+      {"--scene Game --pack beginner --level 1", "wait 2\ntap-object ContinueButton\n", 2,
+       "script.txt:2: no active object \"ContinueButton\" in scene Game"},
   };
   for (const auto& c : cases) {
     GameRun run("bad");

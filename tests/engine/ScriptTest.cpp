@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/Canvas.h"
+#include "engine/Image.h"
 #include "engine/Script.h"
 #include "support/TestEngine.h"
 
@@ -21,6 +25,9 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
       {"drag 1 2 3 4 0", "frame count of 1 or more"},
       {"key home", "unknown key \"home\""},
       {"screenshot", "expected \"screenshot FILE\""},
+      {"tap-object", "expected \"tap-object PATH [FIELD=VALUE ...]\""},
+      {"press-object Board/Pipe dx", "\"dx\" is not FIELD=VALUE"},
+      {"release-object Board/Pipe =3", "\"=3\" is not FIELD=VALUE"},
   };
   for (const auto& c : cases) {
     std::string text = std::string("wait 1\n# a comment\n") + c.text + "\n";
@@ -54,6 +61,73 @@ TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
   std::vector<std::string> expected = {"1:down@100", "2:up@100",  "3:down@10", "4:move@35",
                                        "5:move@60",  "6:move@85", "7:move@110", "7:up@110"};
   EXPECT_EQ(seen, expected);
+}
+
+// Marks a cell the way a board's tile does, for matching dumped fields.
+struct CellMark : Behaviour {
+  int dx = 0;
+  explicit CellMark(int x) : dx(x) {}
+  void DumpFields(nlohmann::json& out) const override { out["dx"] = dx; }
+};
+
+// Taps on objects go to their drawn centre wherever it is when the command
+// runs; an object that is missing, inactive or not the only match stops the
+// run naming the line.
+TEST(Script, ObjectCommandsActOnTheCentreOfTheOneMatchingObjectWhenTheyRun) {
+  TestEngine t(false);
+  GameObject* canvas = t->CreateObject("Canvas");
+  canvas->AddBehaviour<Canvas>();
+  GameObject* menu = t->CreateObject("Menu", canvas);
+  GameObject* play = t->CreateObject("Play", menu);
+  play->AddBehaviour<Image>("", Vec2{200, 100});
+  play->SetLocalPosition({-100, 40, 0});  // canvas centre (360, 640): drawn around (260, 600)
+  for (int x = 0; x < 3; ++x) {
+    GameObject* tile = t->CreateObject("Tile", canvas);
+    tile->AddBehaviour<CellMark>(x);
+    tile->SetLocalPosition({static_cast<float>(100 * x), -200, 0});
+  }
+  GameObject* hidden = t->CreateObject("Hidden", canvas);
+  hidden->SetActive(false);
+
+  Script s = Script::ParseText(
+      "tap-object Menu/Play\npress-object Tile dx=2\nwait 1\nrelease-object Canvas/Tile dx=1\n", "s");
+  std::vector<std::string> seen;
+  t->SetInputBlocker([&](const InputEvent& e) {
+    static const char* names[] = {"down", "move", "up"};
+    if (static_cast<int>(e.type) < 3)
+      seen.push_back(std::string(names[static_cast<int>(e.type)]) + "@" + std::to_string(static_cast<int>(e.pos.x)) +
+                     "," + std::to_string(static_cast<int>(e.pos.y)));
+    return false;
+  });
+  bool moved = false;
+  while (s.BeforeFrame(*t)) {
+    if (!moved) play->SetLocalPosition({-100, 40, 0});
+    t->RunFrame();
+    if (!moved) {
+      play->SetLocalPosition({0, 0, 0});  // the layout changes after the press: the release stays put
+      moved = true;
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"down@260,600", "up@260,600", "down@560,840", "up@460,840"}));
+
+  const struct {
+    const char* line;
+    const char* why;
+  } bad[] = {
+      {"tap-object Hidden", "s:1: no active object \"Hidden\""},
+      {"tap-object enu/Play", "no active object \"enu/Play\""},  // whole names only
+      {"tap-object Tile", "3 active objects match \"Tile\" (first Canvas/Tile); name one"},
+      {"tap-object Tile dx=7", "no active object \"Tile\" dx=7"},
+  };
+  for (const auto& c : bad) {
+    Script one = Script::ParseText(c.line, "s");
+    try {
+      while (one.BeforeFrame(*t)) t->RunFrame();
+      ADD_FAILURE() << "ran: " << c.line;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

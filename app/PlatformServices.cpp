@@ -56,6 +56,8 @@ std::unique_ptr<PlatformServices> PlatformServices::Create(Engine& engine, const
   // Headless runs never start a browser.
   s->links = std::make_unique<DesktopLinkOpener>(headless ? "" : DesktopLinkOpener::FindOnPath("xdg-open"));
   LinkOpener::SetCurrent(s->links.get());
+  DesktopLinkOpener* links = s->links.get();
+  engine.AddFrameHook([links](double) { links->Tick(); });
   return s;
 }
 

@@ -3,26 +3,46 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/sdl/SoundOutputProbe.h"
 
 namespace {
 constexpr int kReservedChannels = 4;  // voices of audio sources; one-shots use the rest
 constexpr int kChannels = 16;
+
+bool OpenDevice() {
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    // No sound card: retry on the dummy driver so timing and mixing still run.
+  // A driver named in SDL_AUDIODRIVER is the player's choice: SDL tries it.
+  const bool driverChosen = SDL_getenv("SDL_AUDIODRIVER") != nullptr;
+  std::string silentBecause;
+  if (!driverChosen && !SoundOutputProbe::OfThisMachine().CanPlay()) {
+    // Nothing to play on: no real driver at all, so ALSA neither prints its
+    // errors nor keeps us waiting on SDL's hot-plug thread.
+    silentBecause = "no sound card";
+  } else if (OpenDevice()) {
+    m_open = true;
+  } else {
+    silentBecause = std::string("no device (") + Mix_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      Log::Warn(std::string("audio: no device (") + Mix_GetError() + "); playing silently");
+  }
+  if (!m_open) {
+    // The dummy driver still runs the mixer, so timing and mixing go on.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    m_open = OpenDevice();
+    if (!m_open) {
+      Log::Warn("audio: " + silentBecause + "; playing silently (nor does the silent driver open: " +
+                Mix_GetError() + ")");
       return;
     }
+    Log::Info("audio: " + silentBecause + "; playing silently");
   }
-  m_open = true;
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kReservedChannels);
 }

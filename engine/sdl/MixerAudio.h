@@ -1,7 +1,9 @@
 #pragma once
-// Audio through SDL_mixer. Opens the device at construction; with no sound
-// card it falls back to SDL's dummy driver, and if that fails too it keeps the
-// books silently (like NullAudio), so the game always plays on.
+// Audio through SDL_mixer. Opens the device at construction; on a machine
+// with no sound card (SoundOutputProbe) it goes straight to SDL's dummy
+// driver, and when the real device fails to open it falls back to it; if that
+// fails too it keeps the books silently (like NullAudio), so the game always
+// plays on. Either fallback is one log line.
 #include <SDL_mixer.h>
 
 #include <map>

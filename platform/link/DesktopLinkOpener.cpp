@@ -27,7 +27,7 @@ std::string Printable(const std::string& text) {
 DesktopLinkOpener::DesktopLinkOpener(std::string program) : m_program(std::move(program)) {}
 
 DesktopLinkOpener::~DesktopLinkOpener() {
-  ReapFinished();
+  Tick();
   Unregister(this);
 }
 
@@ -50,7 +50,7 @@ std::string DesktopLinkOpener::FindOnPath(const std::string& name) {
 }
 
 bool DesktopLinkOpener::OpenLink(const std::string& url) {
-  ReapFinished();
+  Tick();
   std::string reason = ValidateUrl(url);
   if (!reason.empty()) {
     Log::Warn("open link refused (" + reason + "): " + Printable(url));
@@ -78,7 +78,7 @@ bool DesktopLinkOpener::OpenLink(const std::string& url) {
   return true;
 }
 
-void DesktopLinkOpener::ReapFinished() {
+void DesktopLinkOpener::Tick() {
   std::vector<pid_t> running;
   for (pid_t pid : m_children) {
     int status = 0;

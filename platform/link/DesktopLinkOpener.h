@@ -3,7 +3,9 @@
 // and, when a program was given (xdg-open found on PATH), started as
 // `program URL` with posix_spawn: no shell, so nothing in the link is
 // interpreted, and no waiting, so the game never blocks on a browser. Ended
-// children are reaped at the next OpenLink and at destruction.
+// children are reaped at the next Tick (every frame), OpenLink or the
+// destruction, so none lingers as a zombie; one still running at destruction
+// is left to the system.
 // Main thread only.
 #include <string>
 #include <sys/types.h>
@@ -23,12 +25,16 @@ class DesktopLinkOpener final : public LinkOpener {
 
   const std::string& Program() const { return m_program; }
 
+  // Reaps the started programs that have ended (each by its own pid, so no
+  // other child's status is taken). Called every frame.
+  void Tick();
+  // The started programs not reaped yet.
+  const std::vector<pid_t>& Children() const { return m_children; }
+
   // The full path of an executable `name` in $PATH, or empty.
   static std::string FindOnPath(const std::string& name);
 
  private:
-  void ReapFinished();
-
   std::string m_program;
   std::vector<pid_t> m_children;
 };

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 
 #include "PlatformTestSupport.h"
+
+extern char** environ;
 
 namespace {
 
@@ -69,6 +75,45 @@ TEST(DesktopLinkOpener, AProgramThatCannotStartIsAWarning) {
   DesktopLinkOpener opener("/nonexistent/xdg-open");
   EXPECT_FALSE(opener.OpenLink("https://example.com/"));
   EXPECT_TRUE(log.Has("warning: open link: cannot start /nonexistent/xdg-open"));
+}
+
+// Waits for child `pid` to end and leaves it waitable (a zombie).
+void WaitUntilEnded(pid_t pid) {
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0) << std::strerror(errno);
+}
+
+TEST(DesktopLinkOpener, AProgramThatEndedIsReapedAtTheNextTick) {
+  LogCapture log;
+  DesktopLinkOpener opener("/bin/true");
+  ASSERT_TRUE(opener.OpenLink("https://example.com/"));
+  ASSERT_EQ(opener.Children().size(), 1u);
+  const pid_t pid = opener.Children()[0];
+  WaitUntilEnded(pid);
+  opener.Tick();
+  EXPECT_TRUE(opener.Children().empty());
+  errno = 0;
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD) << "pid " << pid << " left a zombie";
+}
+
+TEST(DesktopLinkOpener, OtherChildrenKeepTheirExitStatus) {
+  LogCapture log;
+  DesktopLinkOpener opener("/bin/true");
+  char program[] = "/bin/false";
+  char* argv[] = {program, nullptr};
+  pid_t other = 0;
+  ASSERT_EQ(posix_spawn(&other, program, nullptr, nullptr, argv, environ), 0);
+  ASSERT_TRUE(opener.OpenLink("https://example.com/"));
+  const pid_t mine = opener.Children()[0];
+  WaitUntilEnded(other);
+  WaitUntilEnded(mine);
+  opener.Tick();
+  EXPECT_TRUE(opener.Children().empty());
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST(DesktopLinkOpener, FindsProgramsOnPath) {

@@ -32,10 +32,18 @@ struct GameRun {
 
   // Runs `aqueduct --headless --data-dir DIR/data --log DIR/log.txt ARGS`.
   int Run(const std::string& args, bool withScript = true) {
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + AQUEDUCT_EXE + " --headless --data-dir " +
-                      Path("data") + " --log " + Path("log.txt") +
-                      (withScript ? " --script " + Path("script.txt") : "") + " " + args + " 2>" +
-                      Path("stderr.txt");
+    return Launch("SDL_AUDIODRIVER=dummy", "--headless", args, withScript);
+  }
+  // The same in a window on SDL's dummy video driver, with whatever audio
+  // the machine has (no driver chosen for it).
+  int RunInWindow(const std::string& args, bool withScript = true) {
+    return Launch("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy", "", args, withScript);
+  }
+
+  int Launch(const std::string& environment, const std::string& mode, const std::string& args, bool withScript) {
+    std::string cmd = environment + " " + AQUEDUCT_EXE + " " + mode + " --data-dir " + Path("data") + " --log " +
+                      Path("log.txt") + (withScript ? " --script " + Path("script.txt") : "") + " " + args +
+                      " 2>" + Path("stderr.txt");
     int status = std::system(cmd.c_str());
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     log = Read("log.txt");

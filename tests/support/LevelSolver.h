@@ -2,7 +2,8 @@
 // Works out the taps that solve a level from a scene dump of its board: the
 // solved path from the source down to the drain (by the openings its cell
 // codes have in their solved layout), and for each path tile how many quarter
-// turns bring it from its dumped angle to its solved one.
+// turns bring it from its dumped angle to its solved one, tapped where the
+// dump says it is drawn.
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -58,23 +59,32 @@ inline float SolvedAngle(const Level& level, Cell c) {
   }
 }
 
-inline std::string CanvasOf(Cell c) {
-  return std::to_string(60 + 120 * c.dx) + " " + std::to_string(1060 - 120 * c.dy);
-}
-
-// The tiles' angles in a dump, by cell.
-inline std::map<std::pair<int, int>, float> Angles(const nlohmann::json& dump) {
+// The tiles of a dump, by cell: their angles, and where to tap them (the
+// centre of the rectangle each is drawn in; a tile's box is centred on it
+// however it is turned). Dump the board once the scene has come to rest.
+struct Board {
   std::map<std::pair<int, int>, float> angles;
-  for (auto& o : dump["objects"])
-    if (o.contains("dx")) angles[{o["dx"].get<int>(), o["dy"].get<int>()}] = o["angle"].get<float>();
-  return angles;
+  std::map<std::pair<int, int>, std::string> taps;
+};
+
+inline Board ReadBoard(const nlohmann::json& dump) {
+  Board board;
+  for (auto& o : dump["objects"]) {
+    if (!o.contains("dx")) continue;
+    const std::pair<int, int> cell{o["dx"].get<int>(), o["dy"].get<int>()};
+    board.angles[cell] = o["angle"].get<float>();
+    const auto& r = o["rect"];
+    board.taps[cell] = std::to_string(static_cast<int>(std::lround(r[0].get<float>() + r[2].get<float>() / 2))) + " " +
+                       std::to_string(static_cast<int>(std::lround(r[1].get<float>() + r[3].get<float>() / 2)));
+  }
+  return board;
 }
 
 // Script lines that tap every path tile into place, two frames apart.
-inline std::string SolveScript(const Level& level, const std::map<std::pair<int, int>, float>& angles) {
+inline std::string SolveScript(const Level& level, const Board& board) {
   std::string script;
   for (Cell c : TracePath(level)) {
-    float angle = angles.at({c.dx, c.dy});
+    float angle = board.angles.at({c.dx, c.dy});
     bool straight = level.grid[c.dy][c.dx] <= 2;
     int taps = 0;
     for (; taps < 4; ++taps, angle = angle + 90 > 360 ? angle + 90 - 360 : angle + 90) {
@@ -82,7 +92,7 @@ inline std::string SolveScript(const Level& level, const std::map<std::pair<int,
       float period = straight ? 180.f : 360.f;
       if (std::fmod(std::fmod(angle - want, period) + period, period) == 0) break;
     }
-    for (int i = 0; i < taps; ++i) script += "tap " + CanvasOf(c) + "\nwait 2\n";
+    for (int i = 0; i < taps; ++i) script += "tap " + board.taps.at({c.dx, c.dy}) + "\nwait 2\n";
   }
   return script;
 }

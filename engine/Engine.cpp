@@ -270,14 +270,26 @@ Camera* Engine::MainCamera() const {
 }
 
 Vec3 Engine::ScreenToWorld(Vec2 canvas) const {
-  Vec3 cam = MainCamera() ? MainCamera()->gameObject().Position() : Vec3{};
-  return {cam.x + (canvas.x - kCanvasWidth / 2) / kPixelsPerUnit, cam.y + (kCanvasHeight / 2 - canvas.y) / kPixelsPerUnit,
-          0};
+  const Camera* cam = MainCamera();
+  if (!cam) return {(canvas.x - kCanvasWidth / 2) / kPixelsPerUnit, (kCanvasHeight / 2 - canvas.y) / kPixelsPerUnit, 0};
+  const Vec3 at = cam->gameObject().Position();
+  const Vec2 centre = cam->ViewCentre();
+  const float k = cam->CanvasPerUnit();
+  return {at.x + (canvas.x - centre.x) / k, at.y + (centre.y - canvas.y) / k, 0};
 }
 
 Vec2 Engine::WorldToScreen(Vec3 world) const {
-  Vec3 cam = MainCamera() ? MainCamera()->gameObject().Position() : Vec3{};
-  return {kCanvasWidth / 2 + (world.x - cam.x) * kPixelsPerUnit, kCanvasHeight / 2 - (world.y - cam.y) * kPixelsPerUnit};
+  const Camera* cam = MainCamera();
+  if (!cam) return {kCanvasWidth / 2 + world.x * kPixelsPerUnit, kCanvasHeight / 2 - world.y * kPixelsPerUnit};
+  const Vec3 at = cam->gameObject().Position();
+  const Vec2 centre = cam->ViewCentre();
+  const float k = cam->CanvasPerUnit();
+  return {centre.x + (world.x - at.x) * k, centre.y - (world.y - at.y) * k};
+}
+
+float Engine::CanvasPerUnit() const {
+  const Camera* cam = MainCamera();
+  return cam ? cam->CanvasPerUnit() : kPixelsPerUnit;
 }
 
 namespace {

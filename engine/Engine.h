@@ -33,7 +33,7 @@ class Engine {
   // Canvas and view sizes of the portrait screen.
   static constexpr float kCanvasWidth = 720.f;
   static constexpr float kCanvasHeight = 1280.f;
-  static constexpr float kPixelsPerUnit = 100.f;  // canvas units per world unit
+  static constexpr float kPixelsPerUnit = 100.f;  // canvas units per world unit in the default view
   static constexpr float kFrameTime = 1.f / 60.f;
 
   explicit Engine(Backend& backend);
@@ -114,8 +114,12 @@ class Engine {
   const PointerState& Pointer() const { return m_pointer; }
   bool BackPressedThisFrame() const { return m_backPressed; }
   Camera* MainCamera() const;
+  // Through the main camera's view (without one: 100 canvas units a world
+  // unit, the world's origin in the middle of the screen).
   Vec3 ScreenToWorld(Vec2 canvas) const;
   Vec2 WorldToScreen(Vec3 world) const;
+  // Canvas units per world unit in the main camera's view.
+  float CanvasPerUnit() const;
   // A UI position (canvas units from the centre, y up) on the screen.
   static Vec2 CanvasToScreen(Vec3 ui) { return {kCanvasWidth / 2 + ui.x, kCanvasHeight / 2 - ui.y}; }
   // Raycast of the UI: the top-most raycast target under a canvas point.

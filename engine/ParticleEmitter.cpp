@@ -60,7 +60,7 @@ void ParticleEmitter::Update() {
 
 float ParticleEmitter::ScreenSize(const Particle& p) const {
   float t = std::clamp(p.age / p.life, 0.f, 1.f);
-  return (startSize + (endSize - startSize) * t) * Engine::kPixelsPerUnit;
+  return (startSize + (endSize - startSize) * t) * Engine::Current().CanvasPerUnit();
 }
 
 std::optional<RectF> ParticleEmitter::DrawnRect() const {

@@ -14,7 +14,8 @@ Vec2 SpriteRenderer::ScreenCentre() const { return Engine::Current().WorldToScre
 
 Vec2 SpriteRenderer::ScreenSize() const {
   Vec2 s = gameObject().WorldScale();
-  return {m_size.x * s.x * Engine::kPixelsPerUnit, m_size.y * s.y * Engine::kPixelsPerUnit};
+  const float k = Engine::Current().CanvasPerUnit();
+  return {m_size.x * s.x * k, m_size.y * s.y * k};
 }
 
 void SpriteRenderer::Draw(Renderer& renderer) {

@@ -9,6 +9,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "game/board/Party.h"
+#include "game/board/BoardView.h"
 #include "game/board/Pipe.h"
 #include "game/board/Valve.h"
 #include "game/board/Water.h"
@@ -109,21 +110,27 @@ void RegisterTemplates(TemplateRegistry& templates) {
 }
 
 void Build() {
+  using namespace BoardView;
   Engine& e = Engine::Current();
-  ScreenKit::SceneCamera();
+  BoardView::Fit(*ScreenKit::SceneCamera()->GetBehaviour<Camera>());
   BuildMusicManager();
-  GameObject* backdrop = Sprite("Background", "background", {7.2f, 12.8f}, kBackdrop);
-  backdrop->SetLocalPosition({0, 0, 10});
+  // The night sky fills the whole screen, the banner's strip too.
+  const Vec3 middle = e.ScreenToWorld({Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2});
+  const float unit = e.CanvasPerUnit();
+  GameObject* backdrop =
+      Sprite("Background", "background", {Engine::kCanvasWidth / unit, Engine::kCanvasHeight / unit}, kBackdrop);
+  backdrop->SetLocalPosition({middle.x, middle.y, 10});
   backdrop->GetBehaviour<SpriteRenderer>()->opaque = true;
-  Sprite("Board", "board", {7.2f, 9.6f}, kPlate)->GetBehaviour<SpriteRenderer>()->opaque = true;
+  Sprite("Board", "board", kBoardSize, kPlate)->GetBehaviour<SpriteRenderer>()->opaque = true;
 
-  GameObject* inlet = Sprite("upperbarlink", "source", {1.2f, 1.6f}, kMarkers);
-  inlet->SetLocalPosition({0, 4.8f + 0.8f, 0});
-  Sprite("lowerbarlink", "drain", {1.2f, 1.6f}, kMarkers)->SetLocalPosition({0, -4.8f - 0.8f, 0});
+  const float bandY = kBoardSize.y / 2 + kMarkerSize.y / 2;
+  GameObject* inlet = Sprite("upperbarlink", "source", kMarkerSize, kMarkers);
+  inlet->SetLocalPosition({0, bandY, 0});
+  Sprite("lowerbarlink", "drain", kMarkerSize, kMarkers)->SetLocalPosition({0, -bandY, 0});
 
   // The valve is mounted on the inlet, so it moves with the source column.
-  GameObject* valve = Sprite("valve", "valve", {0.62f, 0.62f}, kMarkers + 1, inlet);
-  valve->SetLocalPosition({0.38f, -0.42f, -1});
+  GameObject* valve = Sprite("valve", "valve", {kValveSize, kValveSize}, kMarkers + 1, inlet);
+  valve->SetLocalPosition({kValveOffset.x, kValveOffset.y, -1});
   Collider::Circle(*valve, 0.42f);
   valve->AddBehaviour<Valve>();
 
@@ -145,10 +152,11 @@ void Build() {
 
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddBehaviour<Canvas>();
-  // Column 0 never holds the source, so its corner of the top band is ours:
+  // Column 0 never holds the source, so its cell of the top band is ours:
   // the back button over the level number. They slide with the scene.
+  const Vec2 cornerAt = e.WorldToScreen({Pipe::GetContinuousX(0), bandY, 0});
   GameObject* corner = e.CreateObject("TopBar", canvas);
-  corner->SetLocalPosition({-300, 1280 / 2.f - 80, 0});
+  corner->SetLocalPosition({cornerAt.x - Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2 - cornerAt.y, 0});
   corner->AddBehaviour<TweenUpComer>();
   ScreenKit::BackButton(corner, {0, 34}, 68);
   GameObject* caption = e.CreateObject("LevelCaption", corner);

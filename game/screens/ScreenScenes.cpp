@@ -16,6 +16,7 @@
 #include "engine/Toggle.h"
 #include "game/board/BoardScene.h"
 #include "game/levels/Intent.h"
+#include "game/screens/BannerStrip.h"
 #include "game/screens/CameraScene.h"
 #include "game/screens/HomeScene.h"
 #include "game/screens/LevelBtnLoader.h"
@@ -35,7 +36,9 @@ constexpr float kCornerX = 290;
 // The backdrop's colours where the level grid's view begins and ends, so the
 // fades blend into the picture.
 constexpr Color kSkyAtGridTop = Color::Hex(0x19234e);
-constexpr Color kGroundAtGridBottom = Color::Hex(0x1b2046);
+// The top edge of the level grid's view, under the top bar.
+constexpr float kGridTop = 468;
+constexpr Color kGroundAtGridBottom = Color::Hex(0x262c5a);
 
 std::string PackTitle(const std::string& key) {
   if (key.empty()) return "Levels";
@@ -125,12 +128,15 @@ void BuildHome() {
   Label(switches, "InviteCaption", "Invite", 24, c.text, false, {80, -86});
   Label(switches, "StoreCaption", "More games", 24, c.text, false, {240, -86});
 
-  // A shortcut into the first pack, in the world so it rides with the camera.
+  // A shortcut into the first pack, in the world so it rides with the camera;
+  // its tap area ends a little above the banner's strip.
+  const Vec2 quickArea{5.2f, 0.7f};
+  const float stripTop = e.ScreenToWorld({Engine::kCanvasWidth / 2, BannerStrip::kTop}).y;
   GameObject* quick = e.CreateObject("QuickPlay");
-  quick->SetLocalPosition({0, -5.1f, 0});
+  quick->SetLocalPosition({0, stripTop + quickArea.y / 2 + 0.2f, 0});
   auto* text = quick->AddBehaviour<Text>("Quick play: Beginner", 30, c.text, true);
   text->worldSpace = true;
-  quick->AddBehaviour<Collider>(Vec2{5.2f, 0.7f});
+  quick->AddBehaviour<Collider>(quickArea);
   quick->AddBehaviour<SelectWorld>()->world = World::Enum::BEGINNER;
 }
 
@@ -183,10 +189,12 @@ void BuildLevelSelection() {
     Label(bar, "Progress", progress, 26, {c.text.r, c.text.g, c.text.b, 0.8f}, false, {0, -34});
   }
 
+  // The grid's view runs from under the top bar down to the banner's strip.
+  const float gridBottom = BannerStrip::kTopUi;
   GameObject* loader = Group(canvas, "LevelBtnLoader");
-  GameObject* panel = Sliding<TweenDownComer>(loader, "Panel", {0, -62});
+  GameObject* panel = Sliding<TweenDownComer>(loader, "Panel", {0, (kGridTop + gridBottom) / 2});
   GameObject* view = Group(panel, "Scroll View");
-  const Vec2 viewport{700, 1060};
+  const Vec2 viewport{700, kGridTop - gridBottom};
   // Catches drags and the wheel between the buttons; draws nothing.
   view->AddBehaviour<Image>("", viewport, Color{0, 0, 0, 0});
   GameObject* port = Group(view, "Viewport");

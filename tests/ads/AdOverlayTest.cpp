@@ -5,6 +5,7 @@
 #include "AdsTestSupport.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "game/screens/BannerStrip.h"
 
 namespace {
 
@@ -202,5 +203,28 @@ TEST_F(AdOverlayTest, EachPieceOnScreenIsAnObjectOfTheOverlayInTheDumpForAsLongA
     EXPECT_EQ(Pieces(world.test->Dump()), step.pieces);
   }
 }
+
+struct BannerKind {
+  const char* name;
+  AdSize size;
+};
+
+class BannerStripFit : public AdOverlayTest, public ::testing::WithParamInterface<BannerKind> {};
+
+TEST_P(BannerStripFit, EveryBannerTheSwitchesCanAskForLiesInTheStripKeptForIt) {
+  banner = world.network.CreateBannerView("overlay/banner", GetParam().size, AdPosition::Bottom);
+  banner->Load(AdRequest::Empty());
+  world.Seconds(1);
+  const RectF r = AdOverlay::BannerRect(world.network.Banners().at(0));
+  EXPECT_GE(r.y, BannerStrip::kTop);
+  EXPECT_EQ(r.y + r.h, Engine::kCanvasHeight);
+  EXPECT_LE(r.w, Engine::kCanvasWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BannerStripFit,
+                         ::testing::Values(BannerKind{"standard", AdSize::Banner()},
+                                           BannerKind{"smart", AdSize::SmartBanner()},
+                                           BannerKind{"adaptive", AdSize::AnchoredAdaptive(AdSize::FullWidth)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -49,7 +49,7 @@ Played PlayThrough(const std::string& name, const std::string& ads) {
   SeedProgress(look);
   look.WriteScript(kToLevelTwo + "dump " + look.Path("board.json") + "\n");
   EXPECT_EQ(look.Run(args), 0) << look.stderrText;
-  const std::string solve = kToLevelTwo + LevelSolver::SolveScript(level, LevelSolver::Angles(look.Json("board.json")));
+  const std::string solve = kToLevelTwo + LevelSolver::SolveScript(level, LevelSolver::ReadBoard(look.Json("board.json")));
 
   GameRun panel(name + "-panel");
   SeedProgress(panel);

@@ -23,7 +23,8 @@ const std::string kBeginner = "tap 360 295\nwait 90\n";
 const std::string kLevelOne = "tap 92 244\nwait 100\n";
 const std::string kLevelThree = "tap 360 244\nwait 100\n";
 const std::string kMenuBack = "tap 70 80\nwait 90\n";
-const std::string kGameBack = "tap 60 46\nwait 90\n";
+// The back button over the level number, in the source band above column 0.
+const std::string kGameBack = "tap 86 39\nwait 90\n";
 
 std::vector<std::string> Scenes(const std::string& log) {
   std::vector<std::string> out;
@@ -61,7 +62,7 @@ std::string Solving(const std::string& name, const std::string& args, const std:
   look.WriteScript(prefix + "dump " + look.Path("board.json") + "\n");
   EXPECT_EQ(look.Run(args), 0) << look.stderrText;
   auto world = MakeWorldByKey(pack);
-  return prefix + LevelSolver::SolveScript(*world->Get(level), LevelSolver::Angles(look.Json("board.json"))) +
+  return prefix + LevelSolver::SolveScript(*world->Get(level), LevelSolver::ReadBoard(look.Json("board.json"))) +
          "wait 150\n";
 }
 

@@ -19,12 +19,12 @@ TEST(SolveFirstLevel, TurningThePathTilesIntoPlaceLetsTheWaterReachTheDrain) {
   ASSERT_EQ(path.size(), 19u);
 
   GameRun look("solve-look");
-  look.WriteScript("wait 2\ndump " + look.Path("start.json") + "\n");
+  look.WriteScript("wait 100\ndump " + look.Path("start.json") + "\n");
   ASSERT_EQ(look.Run("--scene Game --pack beginner --level 1 --seed 11"), 0) << look.stderrText;
-  const std::map<std::pair<int, int>, float> angles = Angles(look.Json("start.json"));
-  ASSERT_EQ(angles.size(), 21u);
+  const Board board = ReadBoard(look.Json("start.json"));
+  ASSERT_EQ(board.angles.size(), 21u);
 
-  std::string script = "wait 100\n" + SolveScript(level, angles);
+  std::string script = "wait 100\n" + SolveScript(level, board);
   GameRun play("solve-play");
   play.WriteScript(script + "wait 40\ndump " + play.Path("end.json") + "\n");
   ASSERT_EQ(play.Run("--scene Game --pack beginner --level 1 --seed 11"), 0) << play.stderrText;

@@ -69,6 +69,14 @@ const DrawnCase kCases[] = {
        Sprite(e, {0, 0, 0}, {1, 1});
      },
      RectF{410, 690, 100, 100}},
+    {"the camera's view fits its height of the world into its area of the screen",
+     [](Engine& e) {
+       auto* cam = e.CreateObject("cam")->AddBehaviour<Camera>();
+       cam->viewArea = {0, 0, 720, 1168};
+       cam->viewHeight = 12.8f;  // 91.25 canvas units a world unit, the origin at (360, 584)
+       Sprite(e, {1, 0, 0}, {1, 2});
+     },
+     RectF{405.625f, 492.75f, 91.25f, 182.5f}},
     {"a sprite without a picture draws nothing",
      [](Engine& e) { e.CreateObject("it")->AddBehaviour<SpriteRenderer>("", Vec2{1, 1}); }, std::nullopt},
     {"a UI image, centred on its object, canvas units from the middle, y up",

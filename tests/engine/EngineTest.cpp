@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -163,6 +164,24 @@ TEST(Engine, IdleOnlyWhenNothingMoves) {
   t->Invoke(o, 5.f, [] {});
   EXPECT_TRUE(t->Idle());  // a far timer lets the window sleep until it is due
   EXPECT_NEAR(t->NextTimerIn(), 5.0, 1e-3);
+}
+
+TEST(Engine, ScreenAndWorldPointsAgreeThroughAFittedCameraView) {
+  TestEngine t(false);
+  GameObject* cam = t->CreateObject("cam");
+  auto* view = cam->AddBehaviour<Camera>();
+  view->viewArea = {0, 0, 720, 1168};
+  view->viewHeight = 12.8f;
+  cam->SetLocalPosition({0.5f, -1, 0});
+  EXPECT_FLOAT_EQ(t->CanvasPerUnit(), 91.25f);
+  const Vec2 centre = t->WorldToScreen({0.5f, -1, 0});
+  EXPECT_FLOAT_EQ(centre.x, 360);
+  EXPECT_FLOAT_EQ(centre.y, 584);
+  for (Vec2 p : {Vec2{0, 0}, Vec2{720, 1280}, Vec2{100, 1100}}) {
+    const Vec2 back = t->WorldToScreen(t->ScreenToWorld(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3);
+    EXPECT_NEAR(back.y, p.y, 1e-3);
+  }
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ class BoardFixture : public ::testing::Test {
         if (int code = level.grid[r][c]; code >= 1 && code <= 6)
           SetAngle(c, r, SolvedAngle(code, (r == 7 && c == level.start) || (r == 0 && c == level.end)));
   }
-  // Canvas point of a cell centre, plus an offset in world units.
-  static Vec2 CellOnScreen(int dx, int dy, Vec2 offset = {}) {
-    return {360.f + (Pipe::GetContinuousX(static_cast<float>(dx)) + offset.x) * 100.f,
-            640.f - (Pipe::GetContinuousY(static_cast<float>(dy)) + offset.y) * 100.f};
+  // Canvas point of a cell centre, plus an offset in world units, as the camera shows it.
+  Vec2 CellOnScreen(int dx, int dy, Vec2 offset = {}) {
+    return t->WorldToScreen({Pipe::GetContinuousX(static_cast<float>(dx)) + offset.x,
+                             Pipe::GetContinuousY(static_cast<float>(dy)) + offset.y, 0});
   }
 };

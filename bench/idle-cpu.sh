@@ -16,8 +16,8 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.05; done
 export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
 TICK=$(getconf CLK_TCK)
 
-# Beginner level 1 puts the source in column 4: the valve sits at canvas (559, 111).
-printf 'wait 200\ntap 559 111\n' >"$WORK/closed.script"
+# A tap on the valve closes it.
+printf 'wait 200\ntap-object upperbarlink/valve\n' >"$WORK/closed.script"
 printf 'wait 1\n' >"$WORK/spray.script"
 
 measure() { # script -> % of a core over 10 s, from 8 s after the start

@@ -61,6 +61,14 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       if (!ParseNumber(w[i], v)) fail("\"" + w[i] + "\" is not a number");
       if (v < 0 || v > max) fail("coordinate " + w[i] + " is outside the 720 x 1280 canvas");
     };
+    // Words 2 up to `end` of an object command: FIELD=VALUE each.
+    auto objectFields = [&](Command& c, size_t end) {
+      for (size_t i = 2; i < end; ++i) {
+        const size_t eq = w[i].find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == w[i].size()) fail("\"" + w[i] + "\" is not FIELD=VALUE");
+        c.fields.emplace_back(w[i].substr(0, eq), w[i].substr(eq + 1));
+      }
+    };
     Command c{};
     c.line = number;
     const std::string& op = w[0];
@@ -77,12 +85,17 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       if (w.size() < 2) fail("expected \"" + op + " PATH [FIELD=VALUE ...]\"");
       c.op = op == "tap-object" ? Command::Op::Tap : op == "press-object" ? Command::Op::Press : Command::Op::Release;
       c.objectPath = w[1];
-      for (size_t i = 2; i < w.size(); ++i) {
-        const size_t eq = w[i].find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == w[i].size())
-          fail("\"" + w[i] + "\" is not FIELD=VALUE");
-        c.fields.emplace_back(w[i].substr(0, eq), w[i].substr(eq + 1));
-      }
+      objectFields(c, w.size());
+    } else if (op == "drag-object") {
+      if (w.size() < 5) fail("expected \"drag-object PATH [FIELD=VALUE ...] DX DY FRAMES\"");
+      c.op = Command::Op::Drag;
+      c.objectPath = w[1];
+      const size_t n = w.size();
+      objectFields(c, n - 3);
+      if (!ParseNumber(w[n - 3], c.b.x)) fail("\"" + w[n - 3] + "\" is not a number");
+      if (!ParseNumber(w[n - 2], c.b.y)) fail("\"" + w[n - 2] + "\" is not a number");
+      if (!ParseCount(w[n - 1], c.frames) || c.frames < 1)
+        fail("\"" + w[n - 1] + "\" is not a frame count of 1 or more");
     } else if (op == "drag") {
       want(6, "drag X1 Y1 X2 Y2 FRAMES");
       c.op = Command::Op::Drag;
@@ -160,13 +173,13 @@ bool Script::BeforeFrame(Engine& engine) {
         engine.QueueInput({step == 0 ? T::PointerDown : T::PointerUp, m_point});
       } else if (c.op == Command::Op::Drag) {
         float t = static_cast<float>(step) / static_cast<float>(c.frames);
-        Vec2 p = c.a + (c.b - c.a) * t;
+        Vec2 p = m_point + (m_dragEnd - m_point) * t;
         if (step == 0) {
-          engine.QueueInput({T::PointerDown, c.a});
+          engine.QueueInput({T::PointerDown, m_point});
         } else {
           engine.QueueInput({T::PointerMove, p});
         }
-        if (m_busy == 0) engine.QueueInput({T::PointerUp, c.b});
+        if (m_busy == 0) engine.QueueInput({T::PointerUp, m_dragEnd});
       }
       return true;  // Wait frames fall through here with nothing queued
     }
@@ -184,6 +197,8 @@ bool Script::BeforeFrame(Engine& engine) {
         m_busy = 2;
         break;
       case Command::Op::Drag:
+        m_point = PointOf(c, engine);
+        m_dragEnd = c.objectPath.empty() ? c.b : m_point + c.b;  // an object's drag: b is the way
         m_busy = c.frames + 1;
         break;
       case Command::Op::Press:

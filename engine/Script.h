@@ -2,12 +2,14 @@
 // Scripted input, one command a line ('#' starts a comment):
 //   wait FRAMES | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 FRAMES
 //   tap-object PATH [FIELD=VALUE ...] | press-object ... | release-object ...
+//   drag-object PATH [FIELD=VALUE ...] DX DY FRAMES
 //   key back | pause | resume | screenshot FILE | dump FILE | quit
 // X, Y are canvas units, origin top-left. Works headless and in a window.
 // The -object commands act on the centre of the one active object whose path
 // ends with PATH (whole names: "PlayButton", "Switches/InviteButton") and whose
 // dumped fields equal every FIELD=VALUE given ("Board/Pipe dx=3 dy=5"); they
-// find it when they run, so a layout change cannot send them astray. None or
+// find it when they run, so a layout change cannot send them astray. A
+// drag-object drags from that centre by DX, DY canvas units. None or
 // more than one such object stops the run with the file, line and why.
 //
 // Lifecycle: Parse() reads the whole file first and throws ScriptError naming
@@ -58,7 +60,8 @@ class Script {
 
   std::string m_name;
   std::vector<Command> m_commands;
-  Vec2 m_point;       // where the running tap presses and releases
+  Vec2 m_point;       // where the running tap or drag presses
+  Vec2 m_dragEnd;     // where the running drag releases
   size_t m_next = 0;
   int m_busy = 0;     // frames left of the running command
   int m_step = 0;     // frame index within it

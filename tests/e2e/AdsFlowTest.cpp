@@ -21,25 +21,18 @@ void SeedProgress(const GameRun& run) { std::ofstream(run.Path("data/prefs.json"
 // Home comes at frame 604 after a launch-time ad, at 1113 without one.
 const std::string kToLevelTwo =
     "wait 1200\n"
-    "tap 360 760\nwait 60\n"   // play (skipped after the app-open ad)
-    "key back\nwait 60\n"      // back to Home
-    "tap 360 760\nwait 240\n"  // play
-    "tap 360 295\nwait 90\n"   // the beginner pack
-    "tap 226 242\nwait 240\n"; // level 2
+    "tap-object PlayButton\nwait 60\n"                  // play (skipped after the app-open ad)
+    "key back\nwait 60\n"                              // back to Home
+    "tap-object PlayButton\nwait 240\n"                 // play
+    "tap-object Canvas/beginner\nwait 90\n"             // the beginner pack
+    "tap-object LevelButton/Text text=2\nwait 240\n";   // level 2
 
 struct Played {
   std::unique_ptr<GameRun> run;
   std::vector<nlohmann::json> analytics;
 };
 
-std::string Centre(const nlohmann::json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name)
-      return std::to_string(360 + o["x"].get<int>()) + " " + std::to_string(640 - o["y"].get<int>());
-  return {};
-}
-
-// Looks at the board, solves it, finds the continue button, then plays it all.
+// Looks at the board, solves it, then plays it all.
 Played PlayThrough(const std::string& name, const std::string& ads) {
   WorldBeginner pack;
   const Level& level = *pack.Get(2);
@@ -51,17 +44,10 @@ Played PlayThrough(const std::string& name, const std::string& ads) {
   EXPECT_EQ(look.Run(args), 0) << look.stderrText;
   const std::string solve = kToLevelTwo + LevelSolver::SolveScript(level, LevelSolver::ReadBoard(look.Json("board.json")));
 
-  GameRun panel(name + "-panel");
-  SeedProgress(panel);
-  panel.WriteScript(solve + "wait 120\ndump " + panel.Path("panel.json") + "\n");
-  EXPECT_EQ(panel.Run(args), 0) << panel.stderrText;
-  const std::string next = Centre(panel.Json("panel.json"), "ContinueButton");
-  EXPECT_FALSE(next.empty()) << panel.log;
-
   Played played{std::make_unique<GameRun>(name), {}};
   GameRun& run = *played.run;
   SeedProgress(run);
-  run.WriteScript(solve + "wait 120\ntap " + next + "\nwait 240\nkey back\nwait 240\n");
+  run.WriteScript(solve + "wait 120\ntap-object ContinueButton\nwait 240\nkey back\nwait 240\n");
   EXPECT_EQ(run.Run(args), 0) << run.stderrText;
   std::ifstream in(run.Path("data/analytics.jsonl"));
   for (std::string line; std::getline(in, line);) played.analytics.push_back(nlohmann::json::parse(line));
@@ -146,8 +132,8 @@ TEST(AdsFlow, WithASlowNetworkTheRunPlaysThroughAndOnlyLoadedAdsShow) {
 TEST(AdsFlow, NoAppOpenAdWhileAnInterstitialIsUpButOneOnTheNextReturnToTheApp) {
   GameRun run("ads-resume");
   run.WriteScript(
-      "wait 1200\ntap 360 760\nwait 60\nkey back\nwait 60\n"
-      "tap 360 760\nwait 30\n"  // an interstitial is up
+      "wait 1200\ntap-object PlayButton\nwait 60\nkey back\nwait 60\n"
+      "tap-object PlayButton\nwait 30\n"  // an interstitial is up
       "pause\nresume\nwait 240\n"
       "pause\nresume\nwait 240\n");
   ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
@@ -190,7 +176,9 @@ TEST(AdsFlow, EveryReturnToTheAppShowsAFreshAppOpenAdThatClosesAndReloads) {
 TEST(AdsFlow, AnAnalyticsFileThatCannotBeWrittenCostsOnlyALogLine) {
   GameRun run("ads-analytics");
   std::filesystem::create_directories(run.Path("data/analytics.jsonl"));  // a folder where the file should be
-  run.WriteScript("wait 1200\ntap 360 760\nwait 60\nkey back\nwait 60\ntap 360 760\nwait 240\ntap 360 295\nwait 90\n");
+  run.WriteScript(
+      "wait 1200\ntap-object PlayButton\nwait 60\nkey back\nwait 60\ntap-object PlayButton\nwait 240\n"
+      "tap-object Canvas/beginner\nwait 90\n");
   ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
   EXPECT_TRUE(run.Logged("warning: analytics: cannot write")) << run.log;
   EXPECT_TRUE(run.Logged("analytics: ad_impression \"Interstitial Ad Watched\""));

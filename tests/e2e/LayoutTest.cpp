@@ -4,7 +4,6 @@
 // it; the board is drawn in the same place whether or not a banner loaded.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -21,16 +20,11 @@ const std::string kNoFill = "--ads fill=0";
 // frame 1200 either way; the first play after the launch-time ad is skipped,
 // so the player goes back and plays again; interstitials close by themselves.
 const std::string kToHome = "wait 1200\n";
-const std::string kToPacks = "tap 360 760\nwait 60\nkey back\nwait 60\ntap 360 760\nwait 240\n";
+const std::string kToPacks = "tap-object PlayButton\nwait 60\nkey back\nwait 60\ntap-object PlayButton\nwait 240\n";
 
 RectF Rect(const nlohmann::json& o) {
   const auto& r = o["rect"];
   return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-}
-
-std::string Tap(const RectF& r) {
-  return "tap " + std::to_string(std::lround(r.x + r.w / 2)) + " " + std::to_string(std::lround(r.y + r.h / 2)) +
-         "\n";
 }
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
@@ -126,7 +120,7 @@ nlohmann::json WalkToLevel(const std::string& name, const std::string& args, con
     ADD_FAILURE() << "no card for " << c.pack;
     return {};
   }
-  nlohmann::json levels = walk.Dump(Tap(Rect(*card)) + "wait 90\n");
+  nlohmann::json levels = walk.Dump("tap-object Canvas/" + std::string(c.pack) + "\nwait 90\n");
   checkScreen(levels, "LevelSelection");
   const nlohmann::json* viewport = At(levels, "Canvas/LevelBtnLoader/Panel/Scroll View/Viewport");
   if (!viewport) {
@@ -140,7 +134,7 @@ nlohmann::json WalkToLevel(const std::string& name, const std::string& args, con
     ADD_FAILURE() << "level " << c.level << " is not in view";
     return {};
   }
-  nlohmann::json board = walk.Dump(Tap(Rect(*button)) + "wait 240\n");
+  nlohmann::json board = walk.Dump("tap-object LevelButton/Text text=" + std::to_string(c.level) + "\nwait 240\n");
   EXPECT_EQ(board["scene"], "Game");
   EXPECT_EQ(At(board, "AdOverlay/Banner") != nullptr, banner);
   return board;

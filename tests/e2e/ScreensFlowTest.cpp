@@ -18,13 +18,14 @@ const std::string kNoAds = "--ads fill=0 ";
 
 // Home is up at frame 1113 and settled a second later.
 const std::string kToHome = "wait 1180\n";
-const std::string kPlay = "tap 360 760\nwait 90\n";
-const std::string kBeginner = "tap 360 295\nwait 90\n";
-const std::string kLevelOne = "tap 92 244\nwait 100\n";
-const std::string kLevelThree = "tap 360 244\nwait 100\n";
-const std::string kMenuBack = "tap 70 80\nwait 90\n";
-// The back button over the level number, in the source band above column 0.
-const std::string kGameBack = "tap 86 39\nwait 90\n";
+const std::string kPlay = "tap-object PlayButton\nwait 90\n";
+const std::string kBeginner = "tap-object Canvas/beginner\nwait 90\n";
+std::string TapLevel(int level) { return "tap-object LevelButton/Text text=" + std::to_string(level) + "\n"; }
+const std::string kLevelOne = TapLevel(1) + "wait 100\n";
+const std::string kLevelThree = TapLevel(3) + "wait 100\n";
+const std::string kMenuBack = "tap-object TopBar/BackButton\nwait 90\n";
+const std::string kGameBack = "tap-object TopBar/BackButton\nwait 90\n";
+const std::string kContinue = "tap-object ContinueButton\n";
 
 std::vector<std::string> Scenes(const std::string& log) {
   std::vector<std::string> out;
@@ -46,11 +47,6 @@ nlohmann::json Object(const nlohmann::json& dump, const std::string& path) {
     if (p.size() >= path.size() && p.compare(p.size() - path.size(), path.size(), path) == 0) return o;
   }
   return {};
-}
-
-std::string TapAt(const nlohmann::json& object) {
-  return "tap " + std::to_string(360 + object["x"].get<int>()) + " " + std::to_string(640 - object["y"].get<int>()) +
-         "\n";
 }
 
 // The script `prefix` followed by the taps that solve `level` of `pack` as
@@ -80,15 +76,8 @@ TEST(ScreensFlow, FromTheLaunchThroughTheFirstLevelIntoTheSecondAndBackAfterARes
   const std::string toLevel = kToHome + kPlay + kBeginner + kLevelOne;
   const std::string solved = Solving("flow", kNoAds, toLevel, "beginner", 1);
 
-  GameRun panel("flow-panel");
-  panel.WriteScript(solved + "dump " + panel.Path("panel.json") + "\n");
-  ASSERT_EQ(panel.Run(kNoAds), 0) << panel.stderrText;
-  const nlohmann::json next = Object(panel.Json("panel.json"), "GameOverPanel/ContinueButton");
-  ASSERT_FALSE(next.is_null()) << panel.log;
-
   GameRun run("flow");
-
-  run.WriteScript(solved + TapAt(next) + "wait 100\ndump " + run.Path("next.json") + "\n");
+  run.WriteScript(solved + kContinue + "wait 100\ndump " + run.Path("next.json") + "\n");
   ASSERT_EQ(run.Run(kNoAds), 0) << run.stderrText;
   EXPECT_EQ(Scenes(run.log),
             (std::vector<std::string>{"LoadingScene", "Home", "WorldSelection", "LevelSelection", "Game", "Game"}));
@@ -138,11 +127,11 @@ TEST(ScreensFlow, TheBackKeyAndTheBackButtonsWalkBackToHomeAndQuit) {
 TEST(ScreensFlow, LockedLevelsDontOpenAndTapsAndBacksAtAwkwardMomentsKeepTheFlow) {
   GameRun run("awkward");
   std::string script = kToHome + kPlay + kBeginner;
-  script += kLevelThree + "tap 226 244\nwait 60\n";  // locked 3 and 2: nothing happens
+  script += kLevelThree + TapLevel(2) + "wait 60\n";  // locked 3 and 2: nothing happens
   script += "dump " + run.Path("still.json") + "\n";
-  script += "tap 92 244\ntap 92 244\ntap 226 244\nwait 100\n";  // level 1, then taps on the leaving grid
+  script += TapLevel(1) + TapLevel(1) + TapLevel(2) + "wait 100\n";  // level 1, then taps on the leaving grid
   for (int i = 0; i < 10; ++i) script += "key back\n";           // back, over and over
-  script += "wait 100\n" + kPlay;                                  // on the grid: a locked level
+  script += "wait 100\n" + TapLevel(23) + "wait 90\n";             // on the grid: a locked level
   script += "dump " + run.Path("after.json") + "\n";
   run.WriteScript(script);
   ASSERT_EQ(run.Run(kNoAds), 0) << run.stderrText;
@@ -179,15 +168,9 @@ TEST(ScreensFlow, ContinueAfterAPacksLastLevelLeadsToThePacks) {
   const std::string args = kNoAds + "--scene Game --pack medium --level " + std::to_string(last) + " ";
   const std::string prefs = "{\"best_passed_medium\": " + std::to_string(last - 1) + "}";
   const std::string solved = Solving("last", args, "wait 70\n", "medium", last, prefs);
-  GameRun panel("last-panel");
-  std::ofstream(panel.Path("data/prefs.json")) << prefs;
-  panel.WriteScript(solved + "dump " + panel.Path("panel.json") + "\n");
-  ASSERT_EQ(panel.Run(args), 0) << panel.stderrText;
-  const nlohmann::json next = Object(panel.Json("panel.json"), "GameOverPanel/ContinueButton");
-  ASSERT_FALSE(next.is_null()) << panel.log;
   GameRun run("last");
   std::ofstream(run.Path("data/prefs.json")) << prefs;
-  run.WriteScript(solved + TapAt(next) + "wait 100\ndump " + run.Path("packs.json") + "\n");
+  run.WriteScript(solved + kContinue + "wait 100\ndump " + run.Path("packs.json") + "\n");
   ASSERT_EQ(run.Run(args), 0) << run.stderrText;
   EXPECT_EQ(Scenes(run.log), (std::vector<std::string>{"Game", "WorldSelection"}));
   const std::string all = std::to_string(last);

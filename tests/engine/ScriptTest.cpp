@@ -28,6 +28,10 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
       {"tap-object", "expected \"tap-object PATH [FIELD=VALUE ...]\""},
       {"press-object Board/Pipe dx", "\"dx\" is not FIELD=VALUE"},
       {"release-object Board/Pipe =3", "\"=3\" is not FIELD=VALUE"},
+      {"drag-object Board/Pipe 10 20", "expected \"drag-object PATH [FIELD=VALUE ...] DX DY FRAMES\""},
+      {"drag-object Board/Pipe dx=1 10 up 5", "\"up\" is not a number"},
+      {"drag-object Board/Pipe dx 10 20 5", "\"dx\" is not FIELD=VALUE"},
+      {"drag-object Board/Pipe 10 20 0", "frame count of 1 or more"},
   };
   for (const auto& c : cases) {
     std::string text = std::string("wait 1\n# a comment\n") + c.text + "\n";
@@ -90,7 +94,9 @@ TEST(Script, ObjectCommandsActOnTheCentreOfTheOneMatchingObjectWhenTheyRun) {
   hidden->SetActive(false);
 
   Script s = Script::ParseText(
-      "tap-object Menu/Play\npress-object Tile dx=2\nwait 1\nrelease-object Canvas/Tile dx=1\n", "s");
+      "tap-object Menu/Play\npress-object Tile dx=2\nwait 1\nrelease-object Canvas/Tile dx=1\n"
+      "drag-object Tile dx=0 -60 30 2\n",
+      "s");
   std::vector<std::string> seen;
   t->SetInputBlocker([&](const InputEvent& e) {
     static const char* names[] = {"down", "move", "up"};
@@ -108,7 +114,8 @@ TEST(Script, ObjectCommandsActOnTheCentreOfTheOneMatchingObjectWhenTheyRun) {
       moved = true;
     }
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"down@260,600", "up@260,600", "down@560,840", "up@460,840"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"down@260,600", "up@260,600", "down@560,840", "up@460,840", "down@360,840",
+                                            "move@330,855", "move@300,870", "up@300,870"}));
 
   const struct {
     const char* line;

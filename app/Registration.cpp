@@ -2,15 +2,16 @@
 
 #include "app/PlatformServices.h"
 #include "engine/Registry.h"
-#include "game/board/BoardScene.h"
+#include "game/board/BoardTemplates.h"
 #include "game/board/Party.h"
 #include "game/screens/GameOverPanel.h"
+#include "game/screens/GameScene.h"
 #include "game/screens/RatePrompt.h"
 #include "game/screens/ScreenScenes.h"
 #include "game/screens/ScreenTemplates.h"
 
 void RegisterScreens(SceneRegistry& scenes) {
-  scenes.Add("Game", BoardScene::Build);
+  scenes.Add("Game", GameScene::Build);
   ScreenScenes::Register(scenes);
   // One second after a pass: the level-complete panel, then the rate prompt over it.
   Party::showPanel = [](const std::string& rateusSprite) {
@@ -21,6 +22,6 @@ void RegisterScreens(SceneRegistry& scenes) {
 }
 
 void RegisterTemplates(TemplateRegistry& templates) {
-  BoardScene::RegisterTemplates(templates);
+  BoardTemplates::Register(templates);
   ScreenTemplates::Register(templates);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/AudioSource.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 #include "support/TestEngine.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/levels/Intent.h"
 #include "game/screens/LoadingScreen.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
 #include "game/screens/Toast.h"

@@ -16,7 +16,7 @@
 #include "engine/Toggle.h"
 #include "game/audio/MusicManager.h"
 #include "game/levels/Intent.h"
-#include "game/screens/BannerStrip.h"
+#include "game/ads/BannerStrip.h"
 #include "game/screens/CameraScene.h"
 #include "game/screens/HomeScene.h"
 #include "game/screens/LevelBtnLoader.h"

@@ -1,6 +1,5 @@
-#include "app/Registration.h"
+#include "game/screens/Registration.h"
 
-#include "app/PlatformServices.h"
 #include "engine/Registry.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/Party.h"
@@ -9,6 +8,7 @@
 #include "game/screens/RatePrompt.h"
 #include "game/screens/ScreenScenes.h"
 #include "game/screens/ScreenTemplates.h"
+#include "platform/AppIdentity.h"
 
 void RegisterScreens(SceneRegistry& scenes) {
   scenes.Add("Game", GameScene::Build);
@@ -18,7 +18,7 @@ void RegisterScreens(SceneRegistry& scenes) {
     GameOverPanel::Create();
     RatePrompt::Show(rateusSprite);
   };
-  RatePrompt::packageId = PlatformServices::kPackageId;
+  RatePrompt::packageId = AppIdentity::kPackageId;
 }
 
 void RegisterTemplates(TemplateRegistry& templates) {

@@ -8,6 +8,10 @@ namespace {
 
 struct MusicTest : ::testing::Test {
   TestEngine t;
+  // Every scene carries a music player, as the game's scenes do.
+  MusicTest() {
+    for (const char* name : {"Game", "Home"}) t->Scenes().Add(name, [] { MusicManager::CreatePlayer(); });
+  }
   void Scene() {
     t->LoadScene("Game");
     t.Frames(2);

@@ -30,7 +30,9 @@ std::string FindAssets(const std::string& given) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+    // Beside the binary (a build folder), or where `cmake --install` puts them.
+    const fs::path bin = exe.parent_path();
+    for (fs::path p : {bin / "assets", bin.parent_path() / "assets", bin.parent_path() / "share" / "aqueduct" / "assets"})
       if (fs::is_directory(p / "svg")) return p.string();
   }
 #ifdef AQ_SOURCE_ASSETS
@@ -82,6 +84,7 @@ int RunApp(const CommandLine& o) {
   }
   Assets::SetRoot(FindAssets(o.assets));
   if (!o.log.empty() && !Log::OpenFile(o.log)) return BadInput("cannot write the log file " + o.log);
+  Log::Info("assets: " + Assets::Root());
 
   std::optional<Script> script;
   if (!o.script.empty()) {

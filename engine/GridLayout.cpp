@@ -7,8 +7,8 @@
 
 Vec2 GridLayout::CellPosition(int index) const {
   const int columns = std::max(1, constraintCount);
-  const int row = index / columns, column = index % columns;
-  const float width = columns * cellSize.x + (columns - 1) * spacing.x;
+  const float row = static_cast<float>(index / columns), column = static_cast<float>(index % columns);
+  const float width = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
   return {-width / 2 + cellSize.x / 2 + column * (cellSize.x + spacing.x),
           -(paddingTop + cellSize.y / 2 + row * (cellSize.y + spacing.y))};
 }
@@ -33,7 +33,8 @@ Vec2 GridLayout::ContentSize() const {
   const int columns = std::max(1, constraintCount);
   const int n = static_cast<int>(gameObject().Children().size());
   const int rows = (n + columns - 1) / columns;
-  const float width = columns * cellSize.x + (columns - 1) * spacing.x;
-  const float height = rows == 0 ? 0 : rows * cellSize.y + (rows - 1) * spacing.y;
+  const float width = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
+  const float height =
+      rows == 0 ? 0 : static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
   return {width, paddingTop + height + paddingBottom};
 }

@@ -29,7 +29,8 @@ struct Color {
   constexpr Color(float _r, float _g, float _b, float _a = 1) : r(_r), g(_g), b(_b), a(_a) {}
   // 0xRRGGBB with an optional alpha.
   static constexpr Color Hex(unsigned rgb, float a = 1) {
-    return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, a};
+    return {static_cast<float>((rgb >> 16) & 0xff) / 255.f, static_cast<float>((rgb >> 8) & 0xff) / 255.f,
+            static_cast<float>(rgb & 0xff) / 255.f, a};
   }
   Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   bool operator==(const Color&) const = default;

@@ -25,8 +25,7 @@ class LoadingScreen : public Behaviour {
   std::string adsManager = "AdsManager";  // the ad manager's template
   float progressValue = 0;
 
-  LoadingScreen(GameObject* loadingBarHolder, Image* loadingBarProgress)
-      : LoadingBarHolder(loadingBarHolder), loadingBarProgress(loadingBarProgress) {}
+  LoadingScreen(GameObject* barHolder, Image* barProgress) : LoadingBarHolder(barHolder), loadingBarProgress(barProgress) {}
 
   // Shows the bar, empties it and loads `sceneName` directly.
   void LoadingScene(const std::string& sceneName);

@@ -225,6 +225,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BannerStripFit,
                          ::testing::Values(BannerKind{"standard", AdSize::Banner()},
                                            BannerKind{"smart", AdSize::SmartBanner()},
                                            BannerKind{"adaptive", AdSize::AnchoredAdaptive(AdSize::FullWidth)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

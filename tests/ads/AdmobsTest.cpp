@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountdownCase{"timerset_zero", 0, -1, {true, true, true}, {0, 0, 0}},
         CountdownCase{"timerset_negative", -2, -1, {true, true}, {-2, -2}},
         CountdownCase{"saved_one", 3, 1, {true, false}, {3, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AdmobsTest, ARequestWithNothingLoadedLeavesTheCountdownAlone) {
   world.UseFailing();

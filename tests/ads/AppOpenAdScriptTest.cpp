@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, AppOpenResume,
                          ::testing::Values(ResumeCase{"plain", false, false, true},
                                            ResumeCase{"returning", true, false, false},
                                            ResumeCase{"interstitial", false, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AppOpenTest, APauseClearsReturnFromAdSoTheNextPlainCycleShowsAnAd) {
   Build();

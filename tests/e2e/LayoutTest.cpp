@@ -181,6 +181,6 @@ TEST_P(BannerLayout, NoTileSourceValveOrDrainLiesUnderTheBannerAndTheBoardStaysP
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeColumns, BannerLayout, ::testing::ValuesIn(kBoards),
-                         [](const auto& info) { return std::string(info.param.pack) + std::to_string(info.param.level); });
+                         [](const auto& c) { return std::string(c.param.pack) + std::to_string(c.param.level); });
 
 }  // namespace

@@ -144,6 +144,6 @@ TEST_P(DrawnRectTest, TheDumpShowsWhereItDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawables, DrawnRectTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& c) { return "Case" + std::to_string(c.index); });
 
 }  // namespace

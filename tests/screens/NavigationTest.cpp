@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, BackMap,
                                            BackCase{"LevelSelection", "WorldSelection", 0},
                                            BackCase{"WorldSelection", "Home", 0}, BackCase{"Home", nullptr, 0},
                                            BackCase{"Panels", "Home", 0, false}),
-                         [](const auto& info) { return std::string(info.param.from); });
+                         [](const auto& c) { return std::string(c.param.from); });
 
 TEST_F(Navigation, TheHomeButtonOfTheLevelsGoesHomeWithoutAnAd) {
   Load("LevelSelection");

@@ -52,7 +52,7 @@ Rgb Hex(unsigned v) { return {Uint8(v >> 16), Uint8(v >> 8), Uint8(v)}; }
 class Canvas {
  public:
   Canvas(std::string dir, float scale, int w = 720, int h = 1280) : m_dir(std::move(dir)), m_scale(scale) {
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(w * scale)), int(std::lround(h * scale)), 32,
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(float(w) * scale)), int(std::lround(float(h) * scale)), 32,
                                                SDL_PIXELFORMAT_ARGB8888);
     if (m_surface == nullptr) throw Failure(std::string("cannot make canvas: ") + SDL_GetError());
     m_renderer = SDL_CreateSoftwareRenderer(m_surface);
@@ -92,7 +92,7 @@ class Canvas {
     SDL_Texture* tex = Texture(name, int(std::lround(w * m_scale)), int(std::lround(h * m_scale)));
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{0, 0, int(tw * fraction), th};
+    SDL_Rect src{0, 0, int(float(tw) * fraction), th};
     SDL_FRect dst{x * m_scale, y * m_scale, w * fraction * m_scale, h * m_scale};
     SDL_RenderCopyF(m_renderer, tex, &src, &dst);
   }
@@ -192,7 +192,7 @@ void DrawGame(Canvas& c, bool withParticles) {
     for (int dx = 0; dx < 6; ++dx) {
       const MockTile& t = board[dy][dx];
       if (t.kind < 0) continue;
-      float x = dx * kCell, y = kBoardTop + (7 - dy) * kCell;
+      float x = float(dx) * kCell, y = kBoardTop + float(7 - dy) * kCell;
       // One tile mid-pulse, as a turn shows it.
       float s = (dx == 0 && dy == 1) ? 1.1f : 1.0f;
       float ox = x - (s - 1) * kCell / 2, oy = y - (s - 1) * kCell / 2;
@@ -210,7 +210,7 @@ void DrawGame(Canvas& c, bool withParticles) {
   float ex = 2 * kCell + 60, ey = kBoardTop + 3 * kCell + 120;
   for (int i = 0; i < 14; ++i) {
     float t = float(i) / 14;
-    float px = ex + std::sin(i * 2.3f) * 18 * t - 12, py = ey + t * 150 - 12;
+    float px = ex + std::sin(float(i) * 2.3f) * 18 * t - 12, py = ey + t * 150 - 12;
     float sz = 30 - 14 * t;
     c.Draw("particle_drop", px, py, sz, sz, 0, drops[i % 3], Uint8(235 - 150 * t));
   }
@@ -219,7 +219,7 @@ void DrawGame(Canvas& c, bool withParticles) {
   c.Draw("particle_spark", 3 * kCell - 24, kBoardTop + 3 * kCell + 36, 48, 48, 90, Hex(0xFFFFFF), 200);
   const Rgb fire[] = {Hex(0xFFD34D), Hex(0xFF8A5C), Hex(0x7FE3FF), Hex(0xFFFFFF)};
   for (int i = 0; i < 12; ++i) {
-    float a = float(i) * 6.2832f / 12, r = 46 + (i % 3) * 10;
+    float a = float(i) * 6.2832f / 12, r = 46 + float(i % 3) * 10;
     c.Draw("particle_star", 330 + std::cos(a) * r - 14, 84 + std::sin(a) * r - 14, 28, 28, float(i * 20), fire[i % 4]);
   }
 }
@@ -253,7 +253,7 @@ void DrawHome(Canvas& c) {
   const char* icons[] = {"icon_music", "icon_fx_off", "icon_home"};
   const Rgb tints[] = {Hex(0x3E9BD6), Hex(0x3E9BD6), Hex(0x9A7BD0)};
   for (int i = 0; i < 3; ++i) {
-    float x = 150 + i * 160;
+    float x = 150 + float(i) * 160;
     c.Draw("button_round", x, 820, 120, 120, 0, tints[i]);
     c.Draw(icons[i], x + 12, 832, 96, 96);
   }
@@ -270,7 +270,7 @@ void DrawSelect(Canvas& c) {
   const Rgb tints[] = {Hex(0x7BC96F), Hex(0x4FB3E8), Hex(0xF08A4B), Hex(0xB07CE0)};
   const char* pct[] = {"100 %", "42 %", "0 %", "0 %"};
   for (int i = 0; i < 4; ++i) {
-    float y = 130 + i * 215;
+    float y = 130 + float(i) * 215;
     c.Draw("pack_card", 40, y, 640, 200, 0, tints[i]);
     c.Text(names[i], 84, y + 72, 48, Hex(0xFFFFFF));
     c.Text(pct[i], 84, y + 136, 34, Hex(0xFFF4E0), -1, 220);
@@ -278,7 +278,7 @@ void DrawSelect(Canvas& c) {
   }
   // A strip of level buttons: passed, open, locked.
   for (int i = 0; i < 5; ++i) {
-    float x = 30 + i * 136, y = 1000;
+    float x = 30 + float(i) * 136, y = 1000;
     Rgb t = i < 2 ? Hex(0x7BC96F) : i == 2 ? Hex(0xFFFFFF) : Hex(0xC9B9A6);
     c.Draw("level_button", x, y, 120, 120, 0, t, i > 2 ? 110 : 255);
     if (i > 2)

@@ -13,9 +13,9 @@ Buffer Silence(int rate, double seconds) { return Buffer(std::size_t(std::lround
 // Raised-cosine fades at both ends: a cue never starts or stops on a step.
 void Edges(Buffer& b, int rate, double in, double out) {
   const std::size_t nIn = std::size_t(in * rate), nOut = std::size_t(out * rate);
-  for (std::size_t i = 0; i < nIn && i < b.size(); ++i) b[i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / nIn));
+  for (std::size_t i = 0; i < nIn && i < b.size(); ++i) b[i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(nIn)));
   for (std::size_t i = 0; i < nOut && i < b.size(); ++i)
-    b[b.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / nOut));
+    b[b.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(nOut)));
 }
 
 void Bell(Buffer& out, int rate, double start, double freq, double amp, double tau) {

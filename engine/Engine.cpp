@@ -7,10 +7,13 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Drawable.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 
 namespace {
 Engine* g_current = nullptr;
+// Process-wide, so a handle kept past its engine never names an object of the next.
+int g_nextId = 1;
 }  // namespace
 
 Engine::Engine(Backend& backend) : m_backend(backend) { g_current = this; }
@@ -33,10 +36,11 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 // ---------------------------------------------------------------- objects
 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
-  auto o = std::make_unique<GameObject>(name, m_nextId++);
+  auto o = std::make_unique<GameObject>(name, g_nextId++);
   o->m_serial = m_nextSerial++;
   o->m_engine = this;
   GameObject* raw = o.get();
+  m_byId.emplace(raw->GetInstanceID(), raw);
   m_objects.push_back(std::move(o));
   if (parent) raw->SetParent(parent, false);
   m_dirty = true;
@@ -80,6 +84,17 @@ bool Engine::IsAlive(const GameObject* object) const {
   return false;
 }
 
+GameObject* Engine::ObjectById(int id) const {
+  auto it = m_byId.find(id);
+  return it == m_byId.end() ? nullptr : it->second;
+}
+
+GameObject* LiveObjectById(int id) {
+  if (!g_current) return nullptr;
+  GameObject* o = g_current->ObjectById(id);
+  return o && !o->DestroyPending() ? o : nullptr;
+}
+
 GameObject* Engine::Find(const std::string& nameOrPath) const {
   std::vector<std::string> parts;
   size_t begin = 0;
@@ -111,9 +126,9 @@ void Engine::DestroyNow(GameObject* o) {
   m_tweens.CancelOwner(o);
   m_timers.CancelOwner(o);
   if (m_mainCamera && &m_mainCamera->gameObject() == o) m_mainCamera = nullptr;
-  m_input.Forget(o);
   m_drawables.RemoveObject(*o);
   o->SetParent(nullptr, false);
+  m_byId.erase(o->GetInstanceID());
   auto it = std::find_if(m_objects.begin(), m_objects.end(), [o](auto& p) { return p.get() == o; });
   if (it != m_objects.end()) m_objects.erase(it);
   m_dirty = true;

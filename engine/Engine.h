@@ -19,6 +19,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -66,7 +67,12 @@ class Engine {
   // Destroyed at the end of this frame (delay 0) or `delay` seconds from now.
   void Destroy(GameObject* object, float delay = 0);
   void DontDestroyOnLoad(GameObject* object);
+  // Whether the object is still in the scene (also while marked for
+  // destruction). A linear search: objects that keep others hold a Handle.
   bool IsAlive(const GameObject* object) const;
+  // The object with this instance id while it is in the scene (also while
+  // marked for destruction); none once it is destroyed.
+  GameObject* ObjectById(int id) const;
 
   // Active object by name, or by path "parent/child" (the last names of a chain).
   GameObject* Find(const std::string& nameOrPath) const;
@@ -179,7 +185,7 @@ class Engine {
   SceneRegistry m_scenes;
   TemplateRegistry m_templates;
   std::vector<std::unique_ptr<GameObject>> m_objects;
-  int m_nextId = 1;
+  std::unordered_map<int, GameObject*> m_byId;
   uint64_t m_nextSerial = 1;
   std::string m_activeScene;
   std::string m_pendingScene;

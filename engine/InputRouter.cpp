@@ -53,11 +53,7 @@ void InputRouter::Reset() {
   m_dragging = false;
 }
 
-void InputRouter::Forget(const GameObject* object) {
-  if (m_pressedWorld == object) m_pressedWorld = nullptr;
-  if (m_pressedUI == object) m_pressedUI = nullptr;
-  if (m_dragUI == object) m_dragUI = nullptr;
-}
+GameObject* InputRouter::StillThere(const ObjectRef& ref) const { return ref.Id() ? m_engine.ObjectById(ref.Id()) : nullptr; }
 
 GameObject* InputRouter::RaycastUI(Vec2 p) const {
   auto items = m_drawables.UIInDrawOrder();
@@ -85,14 +81,17 @@ GameObject* InputRouter::RaycastWorld(Vec2 canvas) const {
 void InputRouter::PointerDownAt(Vec2 p) {
   m_pointer.held = true;
   m_pointer.position = m_pressPos = m_lastPointer = p;
-  m_dragging = false;
-  m_pressedUI = m_dragUI = m_pressedWorld = nullptr;
+  Reset();
   if (GameObject* hit = RaycastUI(p)) {
+    GameObject* pressed = nullptr;
+    GameObject* dragged = nullptr;
     for (GameObject* o = hit; o; o = o->Parent()) {
-      if (!m_pressedUI && HandlesPointer(o)) m_pressedUI = o;
-      if (!m_dragUI && HandlesDrag(o)) m_dragUI = o;
+      if (!pressed && HandlesPointer(o)) pressed = o;
+      if (!dragged && HandlesDrag(o)) dragged = o;
     }
-    if (m_pressedUI) ForEachBehaviour(m_pressedUI, [](Behaviour* b) { b->OnPointerDown(); });
+    m_pressedUI = pressed;
+    m_dragUI = dragged;
+    if (pressed) ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerDown(); });
     return;  // the UI covers the world under it
   }
   if (GameObject* hit = RaycastWorld(p)) {
@@ -103,14 +102,15 @@ void InputRouter::PointerDownAt(Vec2 p) {
 
 void InputRouter::PointerMoveTo(Vec2 p) {
   m_pointer.position = p;
-  if (m_pointer.held && m_dragUI && m_engine.IsAlive(m_dragUI)) {
+  GameObject* dragged = m_pointer.held ? StillThere(m_dragUI) : nullptr;
+  if (dragged) {
     if (!m_dragging && Vec2::Distance(p, m_pressPos) > kDragThreshold) {
       m_dragging = true;
-      ForEachBehaviour(m_dragUI, [&](Behaviour* b) { b->OnBeginDrag(p); });
+      ForEachBehaviour(dragged, [&](Behaviour* b) { b->OnBeginDrag(p); });
     }
     if (m_dragging) {
       Vec2 delta = p - m_lastPointer;
-      ForEachBehaviour(m_dragUI, [&](Behaviour* b) { b->OnDrag(delta); });
+      ForEachBehaviour(dragged, [&](Behaviour* b) { b->OnDrag(delta); });
     }
   }
   m_lastPointer = p;
@@ -119,17 +119,16 @@ void InputRouter::PointerMoveTo(Vec2 p) {
 void InputRouter::PointerUpAt(Vec2 p) {
   PointerMoveTo(p);
   m_pointer.held = false;
-  if (m_pressedUI && m_engine.IsAlive(m_pressedUI)) {
-    GameObject* pressed = m_pressedUI;
+  if (GameObject* pressed = StillThere(m_pressedUI)) {
     ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerUp(); });
     GameObject* hit = RaycastUI(p);
-    if (!m_dragging && hit && IsSelfOrDescendant(hit, pressed) && m_engine.IsAlive(pressed))
+    if (!m_dragging && hit && IsSelfOrDescendant(hit, pressed) && StillThere(m_pressedUI))
       ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerClick(); });
   }
-  if (m_dragging && m_dragUI && m_engine.IsAlive(m_dragUI))
-    ForEachBehaviour(m_dragUI, [](Behaviour* b) { b->OnEndDrag(); });
-  if (m_pressedWorld && m_engine.IsAlive(m_pressedWorld))
-    ForEachBehaviour(m_pressedWorld, [](Behaviour* b) { b->OnPointerUp(); });
+  if (GameObject* dragged = m_dragging ? StillThere(m_dragUI) : nullptr)
+    ForEachBehaviour(dragged, [](Behaviour* b) { b->OnEndDrag(); });
+  if (GameObject* pressed = StillThere(m_pressedWorld))
+    ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerUp(); });
   Reset();
 }
 

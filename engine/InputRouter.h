@@ -13,6 +13,7 @@
 // Main thread only.
 #include <functional>
 
+#include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
 
@@ -27,8 +28,6 @@ class InputRouter {
   void BeginFrame() { m_backPressed = false; }
   void Handle(const InputEvent& e);
   void Reset();
-  // An object really destroyed: it takes no more releases or drags.
-  void Forget(const GameObject* object);
 
   void SetBlocker(std::function<bool(const InputEvent&)> blocker) { m_blocker = std::move(blocker); }
   const PointerState& Pointer() const { return m_pointer; }
@@ -43,15 +42,18 @@ class InputRouter {
   void PointerMoveTo(Vec2 canvas);
   void PointerUpAt(Vec2 canvas);
   void Scroll(float wheel);
+  // The object that took the press or drag hears of it until it is really
+  // gone, even when it was marked for destruction since.
+  GameObject* StillThere(const ObjectRef& ref) const;
 
   Engine& m_engine;
   const RenderList& m_drawables;
   std::function<bool(const InputEvent&)> m_blocker;
   PointerState m_pointer;
   bool m_backPressed = false;
-  GameObject* m_pressedWorld = nullptr;  // capture: gets the release
-  GameObject* m_pressedUI = nullptr;
-  GameObject* m_dragUI = nullptr;
+  ObjectRef m_pressedWorld;  // capture: gets the release
+  ObjectRef m_pressedUI;
+  ObjectRef m_dragUI;
   Vec2 m_pressPos;
   Vec2 m_lastPointer;
   bool m_dragging = false;

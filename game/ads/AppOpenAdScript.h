@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
 #include "platform/ads/AppOpenAd.h"
@@ -22,7 +23,7 @@ class AppOpenAdScript : public Behaviour {
  public:
   static constexpr float kFirstShowDelay = 10.f;
 
-  AdsManager* addManager = nullptr;
+  Handle<AdsManager> addManager;
   std::shared_ptr<AppOpenAd> ad;
   std::string adUnitId;
   bool isShowingAd = false;

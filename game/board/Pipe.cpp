@@ -143,14 +143,14 @@ bool Pipe::IsLinkedWith(const Pipe* other) const {
 }
 
 Pipe* Pipe::Next(const Pipe* previous) const {
-  LiveBoard board;
-  const int next = TileRules::NextCell(board, Cell(), CellOf(previous));
-  return next < 0 ? nullptr : board.At(next);
+  LiveBoard tiles;
+  const int next = TileRules::NextCell(tiles, Cell(), CellOf(previous));
+  return next < 0 ? nullptr : tiles.At(next);
 }
 
 Pipe* Pipe::LastReached(Pipe* from, const Pipe* previous) {
-  LiveBoard board;
-  return board.At(TileRules::LastReached(board, from->Cell(), CellOf(previous)));
+  LiveBoard tiles;
+  return tiles.At(TileRules::LastReached(tiles, from->Cell(), CellOf(previous)));
 }
 
 Pipe::Position Pipe::OutputDirection() const {

@@ -12,10 +12,11 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/Image.h"
 #include "engine/Routine.h"
 
 class GameObject;
-class Image;
 
 class LoadingScreen : public Behaviour {
  public:
@@ -24,8 +25,7 @@ class LoadingScreen : public Behaviour {
   std::string adsManager = "AdsManager";  // the ad manager's template
   float progressValue = 0;
 
-  LoadingScreen(GameObject* loadingBarHolder, Image* loadingBarProgress)
-      : LoadingBarHolder(loadingBarHolder), loadingBarProgress(loadingBarProgress) {}
+  LoadingScreen(GameObject* holder, Image* progress) : LoadingBarHolder(holder), loadingBarProgress(progress) {}
 
   // Shows the bar, empties it and loads `sceneName` directly.
   void LoadingScene(const std::string& sceneName);
@@ -41,8 +41,8 @@ class LoadingScreen : public Behaviour {
   void ShowLoadingScreen();
   Routine loadingLevel();
 
-  GameObject* LoadingBarHolder;
-  Image* loadingBarProgress;
+  ObjectRef LoadingBarHolder;
+  Handle<Image> loadingBarProgress;
   float progressMultiplier1 = 0.03f;
   float progressMultiplier2 = 0.03f;
   bool barfilled = false;

@@ -10,7 +10,7 @@
 
 #include "app/AppSession.h"
 #include "app/PlatformServices.h"
-#include "app/Registration.h"
+#include "game/screens/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -18,7 +18,7 @@ struct HandleCase {
 class HandleLiveness : public ::testing::TestWithParam<HandleCase> {};
 
 TEST_P(HandleLiveness, ReadsAsItsObjectUntilThatObjectIsGone) {
-  TestEngine t(false);
+  TestEngine t;
   t->Scenes().Add("Empty", [] {});
   GameObject* parent = t->CreateObject("parent");
   GameObject* target = t->CreateObject("target", parent);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandleCase{"its parent destroyed", Then::DestroyParentAndFrame, false}));
 
 TEST(Handle, EmptyAndNullReadAsNull) {
-  TestEngine t(false);
+  TestEngine t;
   ObjectRef none;
   Handle<Mark> null = nullptr;
   EXPECT_EQ(none.Get(), nullptr);
@@ -63,7 +63,7 @@ TEST(Handle, NeverNamesAnotherObjectNorOneOfALaterEngine) {
   ObjectRef kept;
   int keptId = 0;
   {
-    TestEngine first(false);
+    TestEngine first;
     GameObject* o = first->CreateObject("o");
     kept = o;
     keptId = o->GetInstanceID();
@@ -74,7 +74,7 @@ TEST(Handle, NeverNamesAnotherObjectNorOneOfALaterEngine) {
     EXPECT_EQ(kept.Get(), nullptr);
   }
   EXPECT_EQ(kept.Get(), nullptr);  // no engine at all
-  TestEngine second(false);
+  TestEngine second;
   for (int i = 0; i < 4; ++i) EXPECT_NE(second->CreateObject("n")->GetInstanceID(), keptId);
   EXPECT_EQ(kept.Get(), nullptr);
 }

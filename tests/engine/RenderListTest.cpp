@@ -34,7 +34,7 @@ class WorldDrawOrder : public ::testing::TestWithParam<WorldCase> {};
 
 TEST_P(WorldDrawOrder, SortingOrderThenDepthThenCreation) {
   std::vector<std::string> drawn;
-  TestEngine t(false);
+  TestEngine t;
   for (const auto& item : GetParam().items) {
     GameObject* o = t->CreateObject(item.name);
     o->SetPosition({0, 0, item.z});
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RenderList, ADrawableAddedLaterToAnOlderObjectKeepsItsObjectsPlace) {
   std::vector<std::string> drawn;
-  TestEngine t(false);
+  TestEngine t;
   GameObject* older = t->CreateObject("older");
   GameObject* newer = t->CreateObject("newer");
   newer->AddBehaviour<Marker>(&drawn, "newer", 0, false);
@@ -67,7 +67,7 @@ TEST(RenderList, ADrawableAddedLaterToAnOlderObjectKeepsItsObjectsPlace) {
 
 TEST(RenderList, UIDrawsAfterTheWorldCanvasByCanvasInHierarchyOrder) {
   std::vector<std::string> drawn;
-  TestEngine t(false);
+  TestEngine t;
   GameObject* top = t->CreateObject("top");
   top->AddBehaviour<Canvas>()->sortingOrder = 5;
   GameObject* bottom = t->CreateObject("bottom");

@@ -8,9 +8,10 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdScript.h"
 #include "game/levels/Intent.h"
 #include "game/screens/LoadingScreen.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
 #include "game/screens/Toast.h"
@@ -22,7 +23,7 @@
 namespace {
 
 TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrameLater) {
-  TestEngine t;
+  GameTestEngine t;
   t->LoadScene("LoadingScene");
   t.Frames(1);
   ASSERT_NE(AdsManager::Instance, nullptr);
@@ -49,7 +50,7 @@ TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrame
 }
 
 TEST(LoadingScreen, ProgressSetFromOutsideEndsTheWaitAtTheNextFrameAndOnlyOnce) {
-  TestEngine t;
+  GameTestEngine t;
   t->LoadScene("LoadingScene");
   t.Frames(11);
   LoadingScreen* screen = LoadingScreen::instance;
@@ -62,6 +63,18 @@ TEST(LoadingScreen, ProgressSetFromOutsideEndsTheWaitAtTheNextFrameAndOnlyOnce) 
   EXPECT_EQ(t->ActiveSceneName(), "Home");
   t.Frames(200);
   EXPECT_EQ(t->ActiveSceneName(), "Home");
+}
+
+TEST(LoadingScreen, WhileUpItLetsTheLaunchTimeAdCompleteItsBar) {
+  GameTestEngine t;
+  EXPECT_FALSE(AppOpenAdScript::onLaunchAdShown);
+  t->LoadScene("LoadingScene");
+  t.Frames(11);
+  ASSERT_TRUE(AppOpenAdScript::onLaunchAdShown);
+  AppOpenAdScript::onLaunchAdShown();
+  t.Frames(2);
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+  EXPECT_FALSE(AppOpenAdScript::onLaunchAdShown) << "cleared as the screen went";
 }
 
 class Home : public ScreenFixture {};
@@ -158,7 +171,7 @@ TEST_F(Home, TheWorldObjectsActOnlyOnAReleaseOverThem) {
 }
 
 TEST(SelectWorld, ShowsWholePercentsRoundedDown) {
-  TestEngine t;
+  GameTestEngine t;
   const struct {
     int passed, percent;
   } cases[] = {{0, 0}, {7, 0}, {8, 1}, {96, 12}, {799, 99}, {800, 100}, {5000, 100}};

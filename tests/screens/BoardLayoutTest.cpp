@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "game/levels/Intent.h"
-#include "game/screens/BannerStrip.h"
-#include "support/TestEngine.h"
+#include "game/ads/BannerStrip.h"
+#include "support/GameTestEngine.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool Inside(const nlohmann::json& rect, const RectF& area) {
 }
 
 TEST(BoardLayout, EveryLevelShowsItsSourceValveAndDrainWholeAboveTheBannerStrip) {
-  TestEngine t;
+  GameTestEngine t;
   const RectF free = BannerStrip::Above();
   int levels = 0, badLevels = 0;
   std::ostringstream first;  // the first few faults, for the message

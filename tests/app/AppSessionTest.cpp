@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PlatformTestSupport.h"
 #include "app/AppSession.h"
 #include "engine/Assets.h"
 #include "engine/Prefs.h"
 #include "engine/headless/NullBackend.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 

@@ -53,7 +53,9 @@ void InputRouter::Reset() {
   m_dragging = false;
 }
 
-GameObject* InputRouter::StillThere(const ObjectRef& ref) const { return ref.Id() ? m_engine.ObjectById(ref.Id()) : nullptr; }
+GameObject* InputRouter::StillThere(const ObjectRef& ref) const {
+  return ref.Id() ? m_engine.ObjectById(ref.Id()) : nullptr;
+}
 
 GameObject* InputRouter::RaycastUI(Vec2 p) const {
   auto items = m_drawables.UIInDrawOrder();

@@ -97,7 +97,8 @@ void RenderList::DrawWorld(Renderer& r) const {
   std::vector<Item> world;
   world.reserve(m_drawables.size());
   for (const Entry& e : m_drawables)
-    if (!e.drawable->IsUI() && Shown(*e.object)) world.push_back({e.drawable, e.object->Position().z, e.object->Serial()});
+    if (!e.drawable->IsUI() && Shown(*e.object))
+      world.push_back({e.drawable, e.object->Position().z, e.object->Serial()});
   std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
     if (a.d->sortingOrder != b.d->sortingOrder) return a.d->sortingOrder < b.d->sortingOrder;
     if (a.z != b.z) return a.z > b.z;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AppSession.h"
 #include "app/PlatformServices.h"
 #include "game/screens/Registration.h"
 #include "engine/Assets.h"
@@ -112,15 +113,16 @@ int RunApp(const CommandLine& o) {
     return kExitAsset;
   }
 
-  Engine engine(*backend);
+  AppSession session(*backend);
+  Engine& engine = session.engine;
   RegisterScreens(engine.Scenes());
   RegisterTemplates(engine.Templates());
 
   const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   Prefs::Current().Open(dataDir);
   std::string platformError;
-  auto platform = PlatformServices::Create(engine, dataDir, o.ads, o.headless, platformError);
-  if (!platform) return BadInput(platformError);
+  session.platform = PlatformServices::Create(engine, dataDir, o.ads, o.headless, platformError);
+  if (!session.platform) return BadInput(platformError);
   uint64_t seed = o.seed ? *o.seed
                          : o.headless ? 1
                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -6,28 +6,20 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
-#include "engine/Collider.h"
 #include "engine/Drawable.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 
 namespace {
 Engine* g_current = nullptr;
-constexpr float kDragThreshold = 12.f;  // canvas units before a press becomes a drag
-constexpr double kTimeEpsilon = 1e-6;   // 60 steps of 1/60 s must reach 1 s
-
-template <class Fn>
-void ForEachBehaviour(GameObject* o, Fn fn) {
-  // Behaviours may add behaviours; index, don't iterate.
-  for (size_t i = 0; i < o->Behaviours().size(); ++i) fn(o->Behaviours()[i].get());
-}
+// Process-wide, so a handle kept past its engine never names an object of the next.
+int g_nextId = 1;
 }  // namespace
 
 Engine::Engine(Backend& backend) : m_backend(backend) { g_current = this; }
 
 Engine::~Engine() {
-  for (auto& t : m_timers)
-    if (t.routine) t.routine.destroy();
-  m_timers.clear();
+  m_timers.Clear();
   m_tweens.Clear();
   // Children before parents, each OnDestroy once.
   while (!m_objects.empty()) DestroyNow(m_objects.back()->Root());
@@ -44,9 +36,11 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 // ---------------------------------------------------------------- objects
 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
-  auto o = std::make_unique<GameObject>(name, m_nextId++);
+  auto o = std::make_unique<GameObject>(name, g_nextId++);
   o->m_serial = m_nextSerial++;
+  o->m_engine = this;
   GameObject* raw = o.get();
+  m_byId.emplace(raw->GetInstanceID(), raw);
   m_objects.push_back(std::move(o));
   if (parent) raw->SetParent(parent, false);
   m_dirty = true;
@@ -90,6 +84,17 @@ bool Engine::IsAlive(const GameObject* object) const {
   return false;
 }
 
+GameObject* Engine::ObjectById(int id) const {
+  auto it = m_byId.find(id);
+  return it == m_byId.end() ? nullptr : it->second;
+}
+
+GameObject* LiveObjectById(int id) {
+  if (!g_current) return nullptr;
+  GameObject* o = g_current->ObjectById(id);
+  return o && !o->DestroyPending() ? o : nullptr;
+}
+
 GameObject* Engine::Find(const std::string& nameOrPath) const {
   std::vector<std::string> parts;
   size_t begin = 0;
@@ -119,17 +124,11 @@ void Engine::DestroyNow(GameObject* o) {
   while (!o->Children().empty()) DestroyNow(o->Children().back());
   ForEachBehaviour(o, [](Behaviour* b) { b->OnDestroy(); });
   m_tweens.CancelOwner(o);
-  for (auto& t : m_timers)
-    if (t.owner == o) {
-      if (t.routine) t.routine.destroy();
-      t.dead = true;
-    }
-  std::erase_if(m_timers, [](const Timer& t) { return t.dead; });
+  m_timers.CancelOwner(o);
   if (m_mainCamera && &m_mainCamera->gameObject() == o) m_mainCamera = nullptr;
-  if (m_pressedWorld == o) m_pressedWorld = nullptr;
-  if (m_pressedUI == o) m_pressedUI = nullptr;
-  if (m_dragUI == o) m_dragUI = nullptr;
+  m_drawables.RemoveObject(*o);
   o->SetParent(nullptr, false);
+  m_byId.erase(o->GetInstanceID());
   auto it = std::find_if(m_objects.begin(), m_objects.end(), [o](auto& p) { return p.get() == o; });
   if (it != m_objects.end()) m_objects.erase(it);
   m_dirty = true;
@@ -169,89 +168,14 @@ void Engine::DoLoadScene(const std::string& name) {
     if (!o->Root()->m_keepOnLoad) o->m_destroyPending = true;
   CollectDestroyed();
   m_tweens.Clear();
-  m_pressedUI = m_dragUI = m_pressedWorld = nullptr;
-  m_dragging = false;
+  m_input.Reset();
   m_activeScene = name;
   Log::Info("scene: " + name);
   (*build)();
   m_dirty = true;
 }
 
-// ---------------------------------------------------------------- routines
-
-void Engine::StartRoutine(GameObject* owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return;
-  Timer t;
-  t.owner = owner;
-  t.routine = h;
-  t.order = m_timerOrder++;
-  t.running = true;
-  m_timers.push_back(std::move(t));
-  h.resume();  // runs at once up to its first wait
-  Reschedule(h);
-}
-
-void Engine::Reschedule(Routine::Handle h) {
-  auto it = std::find_if(m_timers.begin(), m_timers.end(), [h](const Timer& x) { return x.routine == h; });
-  if (it == m_timers.end()) return;
-  if (h.done()) {
-    h.destroy();
-    m_timers.erase(it);
-    return;
-  }
-  const RoutineWait w = h.promise().wait;
-  h.promise().wait = {};
-  it->running = false;
-  it->endOfFrame = w.kind == RoutineWait::Kind::EndOfFrame;
-  it->due = m_time + std::max(0.f, w.seconds);
-  // A wait for seconds always ends in a later frame: WaitForSeconds(0) is the next one.
-  it->notBefore = it->endOfFrame ? m_frame : m_frame + 1;
-  it->order = m_timerOrder++;
-}
-
-void Engine::Invoke(GameObject* owner, float seconds, std::function<void()> fn) {
-  Timer t;
-  t.owner = owner;
-  t.due = m_time + std::max(0.f, seconds);
-  t.fn = std::move(fn);
-  t.order = m_timerOrder++;
-  t.notBefore = m_frame + 1;
-  m_timers.push_back(std::move(t));
-}
-
-void Engine::RunTimers(bool endOfFrame) {
-  struct Due {
-    uint64_t order;
-    Routine::Handle routine;
-  };
-  std::vector<Due> due;
-  for (auto& t : m_timers)
-    if (!t.running && !t.dead && t.endOfFrame == endOfFrame && m_frame >= t.notBefore &&
-        (endOfFrame || t.due <= m_time + kTimeEpsilon))
-      due.push_back({t.order, t.routine});
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.order < b.order; });
-  for (const Due& d : due) {
-    auto it = std::find_if(m_timers.begin(), m_timers.end(), [&d](const Timer& x) { return x.order == d.order; });
-    if (it == m_timers.end() || it->dead) continue;
-    if (d.routine) {
-      it->running = true;
-      d.routine.resume();
-      Reschedule(d.routine);
-    } else {
-      auto fn = std::move(it->fn);
-      m_timers.erase(it);
-      if (fn) fn();
-    }
-  }
-}
-
-double Engine::NextTimerIn() const {
-  double next = 1e9;
-  for (auto& t : m_timers)
-    if (!t.dead && !t.running) next = std::min(next, t.endOfFrame ? 0.0 : t.due - m_time);
-  return next;
-}
+// ---------------------------------------------------------------- timers and posts
 
 void Engine::Post(std::function<void()> fn) {
   std::lock_guard lock(m_postMutex);
@@ -292,163 +216,24 @@ float Engine::CanvasPerUnit() const {
   return cam ? cam->CanvasPerUnit() : kPixelsPerUnit;
 }
 
-namespace {
-struct UIItem {
-  Drawable* drawable;
-  std::optional<RectF> clip;
-};
-
-void CollectUI(GameObject* o, std::optional<RectF> clip, std::vector<UIItem>& out) {
-  if (!o->ActiveSelf() || o->DestroyPending()) return;
-  if (auto* mask = o->GetBehaviour<RectMask>()) {
-    RectF r = mask->ScreenRect();
-    clip = clip ? clip->Intersect(r) : r;
-  }
-  for (auto& b : o->Behaviours())
-    if (auto* d = dynamic_cast<Drawable*>(b.get()); d && d->IsUI()) out.push_back({d, clip});
-  for (auto* c : o->Children()) CollectUI(c, clip, out);
-}
-
-std::vector<UIItem> UIInDrawOrder(const std::vector<std::unique_ptr<GameObject>>& objects) {
-  std::vector<std::pair<Canvas*, GameObject*>> canvases;
-  for (auto& o : objects)
-    if (auto* c = o->GetBehaviour<Canvas>(); c && o->ActiveInHierarchy() && !o->DestroyPending())
-      canvases.push_back({c, o.get()});
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
-  std::vector<UIItem> items;
-  for (auto& [c, o] : canvases) CollectUI(o, std::nullopt, items);
-  return items;
-}
-
-bool HandlesPointer(GameObject* o) {
-  for (auto& b : o->Behaviours())
-    if (b->HandlesPointer()) return true;
-  return false;
-}
-bool HandlesDrag(GameObject* o) {
-  for (auto& b : o->Behaviours())
-    if (b->HandlesDrag()) return true;
-  return false;
-}
-bool IsSelfOrDescendant(const GameObject* o, const GameObject* ancestor) {
-  for (; o; o = o->Parent())
-    if (o == ancestor) return true;
-  return false;
-}
-}  // namespace
-
-GameObject* Engine::RaycastUI(Vec2 p) const {
-  auto items = UIInDrawOrder(m_objects);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    Drawable* d = it->drawable;
-    if (!d->RaycastTarget()) continue;
-    if (it->clip && !it->clip->Contains(p)) continue;
-    if (d->ScreenRect().Contains(p)) return &d->gameObject();
-  }
-  return nullptr;
-}
-
-GameObject* Engine::RaycastWorld(Vec2 canvas) const {
-  Vec2 w = ScreenToWorld(canvas).xy();
-  GameObject* best = nullptr;
-  for (auto& o : m_objects) {
-    if (o->DestroyPending() || !o->ActiveInHierarchy()) continue;
-    auto* c = o->GetBehaviour<Collider>();
-    if (!c || !c->Contains(w)) continue;
-    if (!best || o->Position().z <= best->Position().z) best = o.get();
-  }
-  return best;
-}
-
-void Engine::PointerDownAt(Vec2 p) {
-  m_pointer.held = true;
-  m_pointer.position = m_pressPos = m_lastPointer = p;
-  m_dragging = false;
-  m_pressedUI = m_dragUI = m_pressedWorld = nullptr;
-  if (GameObject* hit = RaycastUI(p)) {
-    for (GameObject* o = hit; o; o = o->Parent()) {
-      if (!m_pressedUI && HandlesPointer(o)) m_pressedUI = o;
-      if (!m_dragUI && HandlesDrag(o)) m_dragUI = o;
-    }
-    if (m_pressedUI) ForEachBehaviour(m_pressedUI, [](Behaviour* b) { b->OnPointerDown(); });
-    return;  // the UI covers the world under it
-  }
-  if (GameObject* hit = RaycastWorld(p)) {
-    m_pressedWorld = hit;
-    ForEachBehaviour(hit, [](Behaviour* b) { b->OnPointerDown(); });
-  }
-}
-
-void Engine::PointerMoveTo(Vec2 p) {
-  m_pointer.position = p;
-  if (m_pointer.held && m_dragUI && IsAlive(m_dragUI)) {
-    if (!m_dragging && Vec2::Distance(p, m_pressPos) > kDragThreshold) {
-      m_dragging = true;
-      ForEachBehaviour(m_dragUI, [&](Behaviour* b) { b->OnBeginDrag(p); });
-    }
-    if (m_dragging) {
-      Vec2 delta = p - m_lastPointer;
-      ForEachBehaviour(m_dragUI, [&](Behaviour* b) { b->OnDrag(delta); });
-    }
-  }
-  m_lastPointer = p;
-}
-
-void Engine::PointerUpAt(Vec2 p) {
-  PointerMoveTo(p);
-  m_pointer.held = false;
-  if (m_pressedUI && IsAlive(m_pressedUI)) {
-    GameObject* pressed = m_pressedUI;
-    ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerUp(); });
-    GameObject* hit = RaycastUI(p);
-    if (!m_dragging && hit && IsSelfOrDescendant(hit, pressed) && IsAlive(pressed))
-      ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerClick(); });
-  }
-  if (m_dragging && m_dragUI && IsAlive(m_dragUI)) ForEachBehaviour(m_dragUI, [](Behaviour* b) { b->OnEndDrag(); });
-  if (m_pressedWorld && IsAlive(m_pressedWorld))
-    ForEachBehaviour(m_pressedWorld, [](Behaviour* b) { b->OnPointerUp(); });
-  m_pressedUI = m_dragUI = m_pressedWorld = nullptr;
-  m_dragging = false;
-}
-
 void Engine::ProcessInput(const InputEvent& e) {
   m_hadInput = true;
   m_dirty = true;
-  if (m_inputBlocker && m_inputBlocker(e)) return;
-  switch (e.type) {
-    case InputEvent::Type::PointerDown:
-      PointerDownAt(e.pos);
-      break;
-    case InputEvent::Type::PointerMove:
-      PointerMoveTo(e.pos);
-      break;
-    case InputEvent::Type::PointerUp:
-      PointerUpAt(e.pos);
-      break;
-    case InputEvent::Type::Wheel:
-      if (GameObject* hit = RaycastUI(m_pointer.position))
-        for (GameObject* o = hit; o; o = o->Parent())
-          if (HandlesDrag(o)) {
-            ForEachBehaviour(o, [&](Behaviour* b) { b->OnScroll(e.wheel); });
-            break;
-          }
-      break;
-    case InputEvent::Type::Back:
-      m_backPressed = true;
-      break;
-    default:
-      break;
-  }
+  m_input.Handle(e);
 }
 
 // ---------------------------------------------------------------- frames
+
+void Engine::DispatchPause(bool paused) {
+  for (size_t i = 0; i < m_objects.size(); ++i)
+    ForEachBehaviour(m_objects[i].get(), [&](Behaviour* b) { b->OnApplicationPause(paused); });
+}
 
 void Engine::RunFrame() {
   ++m_frame;
   Log::SetFrame(m_frame);
   m_tweens.BeginFrame(m_frame);
-  m_backPressed = false;
+  m_input.BeginFrame();
   m_hadInput = false;
 
   double now = m_backend.RealTime();
@@ -481,9 +266,7 @@ void Engine::RunFrame() {
     if (e.type == InputEvent::Type::Quit) {
       Quit(0);
     } else if (e.type == InputEvent::Type::Pause || e.type == InputEvent::Type::Resume) {
-      bool paused = e.type == InputEvent::Type::Pause;
-      for (size_t i = 0; i < m_objects.size(); ++i)
-        ForEachBehaviour(m_objects[i].get(), [&](Behaviour* b) { b->OnApplicationPause(paused); });
+      DispatchPause(e.type == InputEvent::Type::Pause);
       m_dirty = true;
     } else {
       input.push_back(e);
@@ -502,10 +285,9 @@ void Engine::RunFrame() {
   }
 
   for (auto& e : input) {
+    // Queued pause and resume (scripts) reach behaviours in the input phase.
     if (e.type == InputEvent::Type::Pause || e.type == InputEvent::Type::Resume) {
-      bool paused = e.type == InputEvent::Type::Pause;
-      for (size_t i = 0; i < m_objects.size(); ++i)
-        ForEachBehaviour(m_objects[i].get(), [&](Behaviour* b) { b->OnApplicationPause(paused); });
+      DispatchPause(e.type == InputEvent::Type::Pause);
       continue;
     }
     ProcessInput(e);
@@ -523,18 +305,9 @@ void Engine::RunFrame() {
 
   bool tweening = m_tweens.Count() > 0;
   m_tweens.Advance(m_dt);
-  RunTimers(false);
+  m_timers.RunDue(false);
 
-  bool animating = tweening || m_hadInput || m_dirty;
-  if (!animating)
-    for (auto& o : m_objects) {
-      for (auto& b : o->Behaviours())
-        if (auto* d = dynamic_cast<Drawable*>(b.get()); d && d->Animating() && o->ActiveInHierarchy()) {
-          animating = true;
-          break;
-        }
-      if (animating) break;
-    }
+  bool animating = tweening || m_hadInput || m_dirty || m_drawables.AnyAnimating();
   bool render = !m_screenshots.empty() || m_renderRequested || m_renderEveryFrame ||
                 (!m_backend.Headless() && animating);
   m_renderedLastFrame = render;
@@ -550,7 +323,7 @@ void Engine::RunFrame() {
     }
     m_screenshots.clear();
   }
-  RunTimers(true);
+  m_timers.RunDue(true);
   if (render) m_backend.Present();
   m_dirty = false;
 
@@ -563,22 +336,20 @@ void Engine::RunFrame() {
 }
 
 bool Engine::Idle() const {
-  if (m_dirty || m_tweens.Count() > 0 || m_pointer.held || !m_pendingScene.empty() || !m_inputQueue.empty() ||
+  if (m_dirty || m_tweens.Count() > 0 || m_input.Pointer().held || !m_pendingScene.empty() || !m_inputQueue.empty() ||
       !m_screenshots.empty() || m_renderRequested)
     return false;
   {
-    std::lock_guard lock(const_cast<std::mutex&>(m_postMutex));
+    std::lock_guard lock(m_postMutex);
     if (!m_posted.empty()) return false;
   }
   if (NextTimerIn() <= kFrameTime) return false;
   for (auto& o : m_objects) {
     if (!o->ActiveInHierarchy()) continue;
-    for (auto& b : o->Behaviours()) {
+    for (auto& b : o->Behaviours())
       if (!b->m_started || b->NeedsFrames()) return false;
-      if (auto* d = dynamic_cast<Drawable*>(b.get()); d && d->Animating()) return false;
-    }
   }
-  return true;
+  return !m_drawables.AnyAnimating();
 }
 
 void Engine::Render() {
@@ -586,39 +357,8 @@ void Engine::Render() {
   Camera* cam = MainCamera();
   r.SetClip(std::nullopt);
   r.Clear(cam ? cam->background : Color{0, 0, 0, 1});
-  struct Item {
-    Drawable* d;
-    float z;
-    uint64_t serial;
-  };
-  std::vector<Item> world;
-  for (auto& o : m_objects) {
-    if (o->DestroyPending() || !o->ActiveInHierarchy()) continue;
-    for (auto& b : o->Behaviours())
-      if (auto* d = dynamic_cast<Drawable*>(b.get()); d && !d->IsUI()) world.push_back({d, o->Position().z, o->Serial()});
-  }
-  std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
-    if (a.d->sortingOrder != b.d->sortingOrder) return a.d->sortingOrder < b.d->sortingOrder;
-    if (a.z != b.z) return a.z > b.z;
-    return a.serial < b.serial;
-  });
   try {
-    for (auto& it : world) it.d->Draw(r);
-    std::optional<RectF> current;
-    for (auto& item : UIInDrawOrder(m_objects)) {
-      if (item.clip) {
-        RectF rect = item.drawable->ScreenRect();
-        if (rect.w > 0 && !rect.Overlaps(*item.clip)) continue;  // scrolled out of view
-      }
-      if (item.clip.has_value() != current.has_value() ||
-          (item.clip && (item.clip->x != current->x || item.clip->y != current->y || item.clip->w != current->w ||
-                         item.clip->h != current->h))) {
-        r.SetClip(item.clip);
-        current = item.clip;
-      }
-      item.drawable->Draw(r);
-    }
-    r.SetClip(std::nullopt);
+    m_drawables.Draw(r);
   } catch (const std::exception& e) {
     SetFatalError(e.what());
   }
@@ -626,9 +366,8 @@ void Engine::Render() {
 
 std::optional<RectF> Engine::DrawnRectOf(const GameObject& object) const {
   std::optional<RectF> drawn;
-  for (auto& b : object.Behaviours())
-    if (auto* d = dynamic_cast<const Drawable*>(b.get()))
-      if (auto r = d->DrawnRect()) drawn = drawn ? drawn->Union(*r) : *r;
+  for (const Drawable* d : m_drawables.DrawablesOf(object))
+    if (auto r = d->DrawnRect()) drawn = drawn ? drawn->Union(*r) : *r;
   return drawn;
 }
 

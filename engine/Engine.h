@@ -1,6 +1,8 @@
 #pragma once
-// The scene engine: owns every GameObject, the frame loop, time, random,
-// tweens, routines, input routing, drawing and audio through a Backend.
+// The scene engine: owns every GameObject, the frame loop, scenes, time and
+// random, and is the one door game code goes through. Timers (Timers.h),
+// input routing (InputRouter.h) and the draw order (RenderList.h) each live in
+// a part of their own behind this façade.
 //
 // One frame: posted actions and platform events -> Start of new behaviours ->
 // pointer and key events -> Update in creation order -> tween steps and
@@ -17,13 +19,17 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
 #include "engine/GameObject.h"
+#include "engine/InputRouter.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
+#include "engine/RenderList.h"
 #include "engine/Routine.h"
+#include "engine/Timers.h"
 #include "engine/Tween.h"
 
 class Camera;
@@ -61,7 +67,12 @@ class Engine {
   // Destroyed at the end of this frame (delay 0) or `delay` seconds from now.
   void Destroy(GameObject* object, float delay = 0);
   void DontDestroyOnLoad(GameObject* object);
+  // Whether the object is still in the scene (also while marked for
+  // destruction). A linear search: objects that keep others hold a Handle.
   bool IsAlive(const GameObject* object) const;
+  // The object with this instance id while it is in the scene (also while
+  // marked for destruction); none once it is destroyed.
+  GameObject* ObjectById(int id) const;
 
   // Active object by name, or by path "parent/child" (the last names of a chain).
   GameObject* Find(const std::string& nameOrPath) const;
@@ -102,17 +113,19 @@ class Engine {
   Random& Rand() { return m_random; }
   Random& EffectsRand() { return m_effectsRandom; }  // particles: never disturbs the game's draws
   TweenManager& Tweens() { return m_tweens; }
-  void StartRoutine(GameObject* owner, Routine routine);
+  void StartRoutine(GameObject* owner, Routine routine) { m_timers.StartRoutine(owner, std::move(routine)); }
   // Runs `fn` once, `seconds` from now (scene clock), unless the owner goes first.
-  void Invoke(GameObject* owner, float seconds, std::function<void()> fn);
+  void Invoke(GameObject* owner, float seconds, std::function<void()> fn) {
+    m_timers.Invoke(owner, seconds, std::move(fn));
+  }
   // Queues `fn` for the start of the next frame. Safe from any thread.
   void Post(std::function<void()> fn);
   // Called every frame with the scene clock, before Start (platform services).
   void AddFrameHook(std::function<void(double now)> hook) { m_frameHooks.push_back(std::move(hook)); }
 
   // --- input ---
-  const PointerState& Pointer() const { return m_pointer; }
-  bool BackPressedThisFrame() const { return m_backPressed; }
+  const PointerState& Pointer() const { return m_input.Pointer(); }
+  bool BackPressedThisFrame() const { return m_input.BackPressed(); }
   Camera* MainCamera() const;
   // Through the main camera's view (without one: 100 canvas units a world
   // unit, the world's origin in the middle of the screen).
@@ -123,11 +136,11 @@ class Engine {
   // A UI position (canvas units from the centre, y up) on the screen.
   static Vec2 CanvasToScreen(Vec3 ui) { return {kCanvasWidth / 2 + ui.x, kCanvasHeight / 2 - ui.y}; }
   // Raycast of the UI: the top-most raycast target under a canvas point.
-  GameObject* RaycastUI(Vec2 canvas) const;
+  GameObject* RaycastUI(Vec2 canvas) const { return m_input.RaycastUI(canvas); }
   // Input not coming from the backend (scripts, tests).
   void QueueInput(const InputEvent& e) { m_inputQueue.push_back(e); }
   // Full-screen overlays (ads) block input to the game underneath.
-  void SetInputBlocker(std::function<bool(const InputEvent&)> blocker) { m_inputBlocker = std::move(blocker); }
+  void SetInputBlocker(std::function<bool(const InputEvent&)> blocker) { m_input.SetBlocker(std::move(blocker)); }
 
   // --- frames ---
   void RunFrame();
@@ -135,7 +148,7 @@ class Engine {
   // pointer held, behaviour needing frames, posted work or load pending.
   bool Idle() const;
   // Seconds until the next routine or invoke is due (large when none).
-  double NextTimerIn() const;
+  double NextTimerIn() const { return m_timers.NextIn(); }
   void RequestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
   // Draw the next frame even if nothing moved (a capture is wanted).
   void RequestRender() { m_renderRequested = true; }
@@ -157,25 +170,11 @@ class Engine {
   void SetFatalError(const std::string& e) { if (m_fatal.empty()) m_fatal = e; }
 
  private:
-  struct Timer {
-    const GameObject* owner = nullptr;
-    double due = 0;
-    bool endOfFrame = false;
-    Routine::Handle routine;    // either a routine...
-    std::function<void()> fn;   // ...or an invoke
-    uint64_t order = 0;
-    int64_t notBefore = 0;      // first frame it may run in
-    bool running = false;       // a routine between resume and its next wait
-    bool dead = false;
-  };
-
+  friend class GameObject;
+  // From GameObject::Attach, before the behaviour's Awake.
+  void BehaviourAdded(Behaviour& behaviour) { m_drawables.Add(behaviour); }
   void ProcessInput(const InputEvent& e);
-  void PointerDownAt(Vec2 canvas);
-  void PointerUpAt(Vec2 canvas);
-  void PointerMoveTo(Vec2 canvas);
-  GameObject* RaycastWorld(Vec2 canvas) const;
-  void Reschedule(Routine::Handle h);
-  void RunTimers(bool endOfFrame);
+  void DispatchPause(bool paused);
   void Render();
   void DestroyNow(GameObject* o);
   void CollectDestroyed();
@@ -186,7 +185,7 @@ class Engine {
   SceneRegistry m_scenes;
   TemplateRegistry m_templates;
   std::vector<std::unique_ptr<GameObject>> m_objects;
-  int m_nextId = 1;
+  std::unordered_map<int, GameObject*> m_byId;
   uint64_t m_nextSerial = 1;
   std::string m_activeScene;
   std::string m_pendingScene;
@@ -200,23 +199,16 @@ class Engine {
   Random m_random;
   Random m_effectsRandom{0x5eed};
   TweenManager m_tweens;
-  std::vector<Timer> m_timers;
-  uint64_t m_timerOrder = 0;
+  Timers m_timers{m_time, m_frame};
   std::vector<std::function<void(double)>> m_frameHooks;
 
-  std::mutex m_postMutex;
+  // Idle() locks it too, from a const method.
+  mutable std::mutex m_postMutex;
   std::vector<std::function<void()>> m_posted;
 
+  RenderList m_drawables;
   std::vector<InputEvent> m_inputQueue;
-  std::function<bool(const InputEvent&)> m_inputBlocker;
-  PointerState m_pointer;
-  bool m_backPressed = false;
-  GameObject* m_pressedWorld = nullptr;  // capture: gets the release
-  GameObject* m_pressedUI = nullptr;
-  GameObject* m_dragUI = nullptr;
-  Vec2 m_pressPos;
-  Vec2 m_lastPointer;
-  bool m_dragging = false;
+  InputRouter m_input{*this, m_drawables};
   bool m_hadInput = false;
 
   mutable Camera* m_mainCamera = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
+
 namespace {
 Vec2 Rotate(Vec2 v, float deg) {
   float r = Deg2Rad(deg);
@@ -114,5 +116,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
   b->m_object = this;
   Behaviour* raw = b.get();
   m_behaviours.push_back(std::move(b));
+  // Before Awake, which may add more: the engine sees them in the order added.
+  if (m_engine) m_engine->BehaviourAdded(*raw);
   raw->Awake();
 }

@@ -14,6 +14,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
+class Engine;
+
 class GameObject {
  public:
   GameObject(std::string name, int instanceId);
@@ -93,6 +95,7 @@ class GameObject {
   friend class Engine;
   void Attach(std::unique_ptr<Behaviour> b);
 
+  Engine* m_engine = nullptr;  // told of each behaviour added
   std::string m_name;
   int m_id;
   uint64_t m_serial = 0;
@@ -106,3 +109,9 @@ class GameObject {
   std::vector<GameObject*> m_children;
   std::vector<std::unique_ptr<Behaviour>> m_behaviours;
 };
+
+// Calls `fn` on each of the object's behaviours, also on those it adds on the way.
+template <class Fn>
+void ForEachBehaviour(GameObject* o, Fn fn) {
+  for (size_t i = 0; i < o->Behaviours().size(); ++i) fn(o->Behaviours()[i].get());
+}

@@ -17,12 +17,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 class ScrollView : public Behaviour {
  public:
-  GameObject* viewport = nullptr;
-  GameObject* content = nullptr;
+  ObjectRef viewport;
+  ObjectRef content;
   Vec2 viewportSize{100, 100};  // taken from the viewport's RectMask when it has one
   float contentHeight = 0;      // when the content has no GridLayout
   float decelerationRate = 0.135f;  // share of the coasting speed left after one second

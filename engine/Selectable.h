@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 class Image;
@@ -37,7 +38,7 @@ class Selectable : public Behaviour {
  public:
   enum class State { Normal, Highlighted, Pressed, Disabled };
 
-  Image* targetGraphic = nullptr;
+  Handle<Image> targetGraphic;
 
   bool interactable() const { return m_interactable; }
   void SetInteractable(bool on);

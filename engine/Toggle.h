@@ -6,6 +6,7 @@
 // graphics set after the toggle was added). SetIsOn notifies only
 // when the value changes; SetIsOnWithoutNotify never does (a screen showing a
 // stored choice).
+#include "engine/Handle.h"
 #include "engine/Selectable.h"
 #include "engine/UIEvent.h"
 
@@ -14,8 +15,8 @@ class GameObject;
 class Toggle : public Selectable {
  public:
   UIEvent<bool> onValueChanged;
-  GameObject* graphic = nullptr;
-  GameObject* offGraphic = nullptr;
+  ObjectRef graphic;
+  ObjectRef offGraphic;
 
   bool isOn() const { return m_isOn; }
   void SetIsOn(bool on);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Drawable.h"
+#include "engine/Handle.h"
 #include "engine/Input.h"
 #include "platform/ads/AdPresentation.h"
 
@@ -84,5 +85,5 @@ class AdOverlay : public Drawable {
   int m_pressedBanner = 0;
   std::string m_drawn;
   std::vector<Piece> m_shownPieces;
-  std::vector<GameObject*> m_pieceObjects;
+  std::vector<ObjectRef> m_pieceObjects;
 };

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
 #include "platform/ads/AppOpenAd.h"
@@ -26,7 +27,7 @@ class AppOpenAdScript : public Behaviour {
   // it (the loading screen) sets this while it is up and clears it as it goes.
   static inline std::function<void()> onLaunchAdShown;
 
-  AdsManager* addManager = nullptr;
+  Handle<AdsManager> addManager;
   std::shared_ptr<AppOpenAd> ad;
   std::string adUnitId;
   bool isShowingAd = false;

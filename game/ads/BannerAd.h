@@ -11,13 +11,14 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
 #include "platform/ads/BannerView.h"
 
 class BannerAd : public Behaviour {
  public:
-  AdsManager* addManager = nullptr;
+  Handle<AdsManager> addManager;
   std::shared_ptr<BannerView> bannerView;
   std::string adUnitId;
   AdPosition adposition = AdPosition::Bottom;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
 #include "game/ads/PrioritySlots.h"
@@ -22,7 +23,7 @@ class InterstitialAdScript : public Behaviour, public AdsManager::InterstitialCo
  public:
   static constexpr int kSlots = PrioritySlots::kCount;
 
-  AdsManager* addManager = nullptr;
+  Handle<AdsManager> addManager;
   std::shared_ptr<InterstitialAd> interstitialHigh;
   std::shared_ptr<InterstitialAd> interstitialMed;
   std::shared_ptr<InterstitialAd> interstitialLow;

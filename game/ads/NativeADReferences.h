@@ -6,6 +6,7 @@
 // Lifecycle: Awake makes it Instance (the last one created wins); it clears
 // Instance when it goes, so nobody reaches a panel that is gone.
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 class GameObject;
 class Image;
@@ -15,13 +16,13 @@ class NativeADReferences : public Behaviour {
  public:
   static NativeADReferences* Instance;
 
-  GameObject* adNativePanel = nullptr;
-  Image* adIcon = nullptr;
-  Image* adChoices = nullptr;
-  Image* adImage = nullptr;
-  Text* adHeadline = nullptr;
-  Text* adCalltoAction = nullptr;
-  Text* adAdvertizer = nullptr;
+  ObjectRef adNativePanel;
+  Handle<Image> adIcon;
+  Handle<Image> adChoices;
+  Handle<Image> adImage;
+  Handle<Text> adHeadline;
+  Handle<Text> adCalltoAction;
+  Handle<Text> adAdvertizer;
 
   void Awake() override { Instance = this; }
   void OnDestroy() override {

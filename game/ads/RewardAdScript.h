@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
 #include "game/ads/PrioritySlots.h"
@@ -22,7 +23,7 @@ class RewardAdScript : public Behaviour, public AdsManager::RewardController {
   static constexpr int kSlots = PrioritySlots::kCount;
   static RewardAdScript* Instance;
 
-  AdsManager* addManager = nullptr;
+  Handle<AdsManager> addManager;
   std::shared_ptr<RewardedAd> rewardedAdHigh;
   std::shared_ptr<RewardedAd> rewardedAdMed;
   std::shared_ptr<RewardedAd> rewardedAdLow;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HandlerGuard.h"
 #include "platform/ads/RewardedInterstitialAd.h"
@@ -19,7 +20,7 @@ class RewardedInterstitial : public Behaviour, public AdsManager::RewardedInters
  public:
   static RewardedInterstitial* Instance;
 
-  AdsManager* addManager = nullptr;
+  Handle<AdsManager> addManager;
   bool Adloaded = false;
   std::shared_ptr<RewardedInterstitialAd> rewardedInterstitialAd;
   std::string adUnitId;

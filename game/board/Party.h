@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "engine/Routine.h"
 
 class GameObject;
@@ -19,8 +20,8 @@ class Pipe;
 class Party : public Behaviour {
  public:
   bool fullyConnected = false;
-  GameObject* water = nullptr;
-  Pipe* first = nullptr;
+  ObjectRef water;
+  Handle<Pipe> first;
   bool shouldFlow = false;
   bool over = false;
   std::string rateusSprite = "rate_header";

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 class Party;
@@ -48,12 +49,12 @@ class Pipe : public Behaviour {
   Kind kind = Kind::LINE;
   std::string spr_line = "tile_line";
   std::string spr_angle = "tile_angle";
-  GameObject* board = nullptr;
+  ObjectRef board;
   float angle = 360.f;
-  Party* party = nullptr;
+  Handle<Party> party;
   bool first = false;
   bool last = false;
-  GameObject* waterIn = nullptr;
+  ObjectRef waterIn;
   Vec2 startDragging;
   bool dragging = false;
   // Signed angle, in degrees counter-clockwise, from the tile's up axis to the

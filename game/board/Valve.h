@@ -4,6 +4,7 @@
 // changes and the water starts or stops. The party opens it at its start-up;
 // afterwards every press toggles it (also after the level is passed).
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 class Party;
 
@@ -11,7 +12,7 @@ class Valve : public Behaviour {
  public:
   static constexpr float kTurnSeconds = 3.f;
 
-  Party* party = nullptr;
+  Handle<Party> party;
   bool opened = false;
 
   void Open();

@@ -7,15 +7,10 @@
 #include "engine/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/levels/Intent.h"
-#include "game/screens/BlackOverlay.h"
 #include "game/screens/CameraScene.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
-GameObject* GameOverPanel::blackOverlay = nullptr;
-
-void BlackOverlay::OnDestroy() {
-  if (GameOverPanel::blackOverlay == &gameObject()) GameOverPanel::blackOverlay = nullptr;
-}
+ObjectRef GameOverPanel::blackOverlay;
 
 void GameOverPanel::Create() {
   Engine& e = Engine::Current();

@@ -9,6 +9,7 @@
 // the stars (full after 1.5, 2.0 and 2.5 s). Continue acts once: an
 // interstitial, the next level number, the overlay gone, the slide out.
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 class GameObject;
@@ -20,7 +21,8 @@ class GameOverPanel : public Behaviour {
   static constexpr const char* kStarPaths[3] = {"Star/Image", "Star (1)/Image", "Star (2)/Image"};
   static constexpr float kStarSeconds[3] = {0.5f, 1.f, 1.5f};
 
-  static GameObject* blackOverlay;
+  // Once per scene: a second pass in the same scene finds the overlay still there.
+  static ObjectRef blackOverlay;
 
   static void Create();
   void OnClickContinue();

@@ -13,10 +13,11 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/Image.h"
 #include "engine/Routine.h"
 
 class GameObject;
-class Image;
 
 class LoadingScreen : public Behaviour {
  public:
@@ -25,7 +26,7 @@ class LoadingScreen : public Behaviour {
   std::string adsManager = "AdsManager";  // the ad manager's template
   float progressValue = 0;
 
-  LoadingScreen(GameObject* barHolder, Image* barProgress) : LoadingBarHolder(barHolder), loadingBarProgress(barProgress) {}
+  LoadingScreen(GameObject* holder, Image* progress) : LoadingBarHolder(holder), loadingBarProgress(progress) {}
 
   // Shows the bar, empties it and loads `sceneName` directly.
   void LoadingScene(const std::string& sceneName);
@@ -41,8 +42,8 @@ class LoadingScreen : public Behaviour {
   void ShowLoadingScreen();
   Routine loadingLevel();
 
-  GameObject* LoadingBarHolder;
-  Image* loadingBarProgress;
+  ObjectRef LoadingBarHolder;
+  Handle<Image> loadingBarProgress;
   float progressMultiplier1 = 0.03f;
   float progressMultiplier2 = 0.03f;
   bool barfilled = false;

@@ -8,7 +8,6 @@
 #include "engine/WrappedText.h"
 #include "game/ads/AdsManager.h"
 #include "game/levels/Intent.h"
-#include "game/screens/BlackOverlay.h"
 #include "game/screens/Dialog.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/ScreenKit.h"
@@ -45,11 +44,7 @@ GameObject* BuildLevelButton(GameObject* parent) {
   return o;
 }
 
-GameObject* BuildBlackOverlay(GameObject* parent) {
-  GameObject* o = FullScreenDim(parent, "BlackOverlay");
-  o->AddBehaviour<BlackOverlay>();
-  return o;
-}
+GameObject* BuildBlackOverlay(GameObject* parent) { return FullScreenDim(parent, "BlackOverlay"); }
 
 GameObject* BuildGameOverPanel(GameObject* parent) {
   const ScreensConfig& c = Palette();

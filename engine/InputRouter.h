@@ -1,0 +1,60 @@
+#pragma once
+// Routes pointer, wheel and back input to the scene's objects. A press goes to
+// the top-most UI raycast target (the nearest ancestor that takes presses, and
+// the nearest that takes drags), else to the nearest world collider under it;
+// the UI covers the world beneath. The release goes to whatever took the press
+// (touch capture), wherever the pointer is then; a press moved past a few
+// canvas units becomes a drag of the UI element that takes drags.
+//
+// Lifecycle: owned by the Engine, which hands it each input event in the
+// frame's input phase (Handle) and clears the back key at the start of every
+// frame (BeginFrame). A scene load drops the press under way (Reset). An
+// installed blocker (a full-screen ad) sees every event first and may take it.
+// Main thread only.
+#include <functional>
+
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+class Engine;
+class GameObject;
+class RenderList;
+
+class InputRouter {
+ public:
+  InputRouter(Engine& engine, const RenderList& drawables) : m_engine(engine), m_drawables(drawables) {}
+
+  void BeginFrame() { m_backPressed = false; }
+  void Handle(const InputEvent& e);
+  void Reset();
+
+  void SetBlocker(std::function<bool(const InputEvent&)> blocker) { m_blocker = std::move(blocker); }
+  const PointerState& Pointer() const { return m_pointer; }
+  bool BackPressed() const { return m_backPressed; }
+
+  // The top-most UI raycast target under a canvas point.
+  GameObject* RaycastUI(Vec2 canvas) const;
+
+ private:
+  GameObject* RaycastWorld(Vec2 canvas) const;
+  void PointerDownAt(Vec2 canvas);
+  void PointerMoveTo(Vec2 canvas);
+  void PointerUpAt(Vec2 canvas);
+  void Scroll(float wheel);
+  // The object that took the press or drag hears of it until it is really
+  // gone, even when it was marked for destruction since.
+  GameObject* StillThere(const ObjectRef& ref) const;
+
+  Engine& m_engine;
+  const RenderList& m_drawables;
+  std::function<bool(const InputEvent&)> m_blocker;
+  PointerState m_pointer;
+  bool m_backPressed = false;
+  ObjectRef m_pressedWorld;  // capture: gets the release
+  ObjectRef m_pressedUI;
+  ObjectRef m_dragUI;
+  Vec2 m_pressPos;
+  Vec2 m_lastPointer;
+  bool m_dragging = false;
+};

@@ -26,7 +26,6 @@ struct PackTargets {
   std::array<int, 5> startCount;           // start = 1..5
   std::array<int, 6> endCount;             // end = 0..5
   int startEqualsEnd;
-  std::span<const CatalogueEntry> (*table)();
 
   // The four packs in catalogue order: beginner, medium, hard, extra.
   static const std::array<PackTargets, 4>& All();

@@ -9,6 +9,7 @@
 #include "engine/Toggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/levels/Intent.h"
+#include "game/levels/PackInfo.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
@@ -187,17 +188,13 @@ TEST_F(Packs, EachCardShowsPassedOverLevelsFromTheStore) {
 }
 
 TEST_F(Packs, ACardChoosesItsPackAndKeepsTheLevelNumberUntilALevelIsPressed) {
-  const struct {
-    const char* card;
-    const char* key;
-  } cases[] = {{"beginner", "beginner"}, {"medium", "medium"}, {"hard", "hard"}, {"extra", "extra"}};
-  for (auto& c : cases) {
+  for (const PackInfo& pack : PackInfo::All()) {
     Intent::level_id = 17;
     Load("WorldSelection");
     Seconds(1);
-    TapObject(c.card);
-    EXPECT_TRUE(FramesUntil("LevelSelection", 31)) << c.card;
-    EXPECT_EQ(Intent::world->Key(), c.key);
+    TapObject(pack.key);  // each card is named after its pack
+    EXPECT_TRUE(FramesUntil("LevelSelection", 31)) << pack.key;
+    EXPECT_EQ(Intent::world->Key(), pack.key);
     EXPECT_EQ(Intent::level_id, 17);
   }
 }
@@ -212,6 +209,9 @@ TEST(ScreensConfig, ABadFileNamesItsFieldAndLeavesTheConfigAlone) {
   } cases[] = {
       {"\"#7A3B22\"", "\"brown\"", "screens.json: field \"colors.panelText\" must be a colour like"},
       {"\"overlay\"", "\"overlayy\"", "screens.json: field \"colors.overlay\" is missing"},
+      {"\"extra\": \"#B07CE0\"", "\"extras\": \"#B07CE0\"",
+       "screens.json: field \"colors.extra\" is missing (the card of pack \"extra\")"},
+      {"\"#B07CE0\"", "\"purple\"", "screens.json: field \"colors.extra\" must be a colour like"},
       {"\"storePage\"", "\"storePages\"", "screens.json: field \"storePages\" is not a screens setting"},
       {"\"invite\"", "\"invites\"", "screens.json: field \"invites\" is not a screens setting"},
       {"{", "[", "screens.json: not valid JSON"},

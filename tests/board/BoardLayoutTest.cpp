@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/levels/Intent.h"
+#include "game/levels/PackInfo.h"
 #include "game/screens/BannerStrip.h"
 #include "support/TestEngine.h"
 
@@ -24,7 +25,8 @@ TEST(BoardLayout, EveryLevelShowsItsSourceValveAndDrainWholeAboveTheBannerStrip)
   const RectF free = BannerStrip::Above();
   int levels = 0, badLevels = 0;
   std::ostringstream first;  // the first few faults, for the message
-  for (const char* key : {"beginner", "medium", "hard", "extra"}) {
+  for (const PackInfo& pack : PackInfo::All()) {
+    const char* key = pack.key;
     Intent::world = MakeWorldByKey(key);
     const int count = Intent::world->Count();
     for (int id = 1; id <= count; ++id) {

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/LevelPath.h"
+#include "game/levels/PackInfo.h"
 #include "tools/levels/CatalogueSeed.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,12 @@ namespace {
 
 const std::string kTool = AQ_LEVELS_EXE;
 const fs::path kCommitted = fs::path(AQ_TESTS_DIR) / ".." / "game" / "levels" / "catalogue";
-const char* kTables[] = {"beginner.inc", "medium.inc", "hard.inc", "extra.inc"};
+
+size_t AllLevels() {
+  size_t levels = 0;
+  for (const PackInfo& pack : PackInfo::All()) levels += static_cast<size_t>(pack.levels);
+  return levels;
+}
 
 struct Result {
   int status;
@@ -78,14 +84,16 @@ class CatalogueTool : public ::testing::Test {
 TEST_F(CatalogueTool, CompiledCatalogueVerifies) {
   const Result r = RunTool("verify");
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("catalogue ok: 3500 levels in 4 packs"), std::string::npos) << r.output;
+  const std::string ok = "catalogue ok: " + std::to_string(AllLevels()) + " levels in " +
+                         std::to_string(PackInfo::All().size()) + " packs";
+  EXPECT_NE(r.output.find(ok), std::string::npos) << r.output;
 }
 
 TEST_F(CatalogueTool, StatsShowEveryPackOnTarget) {
   const Result r = RunTool("stats");
   EXPECT_EQ(r.status, 0);
-  for (const char* pack : {"beginner\n", "medium\n", "hard\n", "extra\n"})
-    EXPECT_NE(r.output.find(pack), std::string::npos) << pack;
+  for (const PackInfo& pack : PackInfo::All())
+    EXPECT_NE(r.output.find(std::string(pack.key) + "\n"), std::string::npos) << pack.key;
   EXPECT_EQ(r.output.find("off target"), std::string::npos) << r.output;
 }
 
@@ -93,7 +101,7 @@ TEST_F(CatalogueTool, ExportListsEveryLevelInPackAndIdOrder) {
   const Result r = RunTool("export");
   ASSERT_EQ(r.status, 0);
   const std::vector<std::string> lines = Lines(r.output);
-  ASSERT_EQ(lines.size(), 3500u);
+  ASSERT_EQ(lines.size(), AllLevels());
   EXPECT_EQ(lines.front(),
             "{\"pack\":\"beginner\",\"id\":1,\"start\":4,\"end\":5,\"grid\":[0,0,0,4,1,6,0,0,4,6,0,3,0,0,3,1,5,0,0,0,0,4,"
             "6,0,0,0,0,2,0,0,0,0,4,6,0,0,0,0,2,4,5,0,1,0,3,6,1,0]}");
@@ -111,7 +119,7 @@ TEST_F(CatalogueTool, ExportListsEveryLevelInPackAndIdOrder) {
 // Each case breaks an exported catalogue in one place; the check must name the fault.
 TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
   const std::vector<std::string> good = Lines(RunTool("export").output);
-  ASSERT_EQ(good.size(), 3500u);
+  ASSERT_EQ(good.size(), AllLevels());
   using Json = nlohmann::json;
   auto edited = [&](size_t index, const std::function<void(Json&)>& change) {
     std::vector<std::string> lines = good;
@@ -196,7 +204,8 @@ TEST_F(CatalogueTool, GeneratorRebuildsTheCommittedTables) {
     const Result r = RunTool("generate --seed " + seed + " --out '" + (m_dir / run).string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
   }
-  for (const char* table : kTables) {
+  for (const PackInfo& pack : PackInfo::All()) {
+    const std::string table = std::string(pack.key) + ".inc";
     SCOPED_TRACE(table);
     const std::string first = ReadFile(m_dir / "first" / table);
     ASSERT_FALSE(first.empty());

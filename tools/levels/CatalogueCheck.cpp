@@ -24,7 +24,7 @@ bool SameEntry(const CatalogueEntry& a, const CatalogueEntry& b) {
 
 std::vector<CatalogueCheck::Table> CatalogueCheck::Compiled() {
   std::vector<Table> tables;
-  for (const PackTargets& pack : PackTargets::All()) tables.push_back({&pack, PackInfo::ByKey(pack.key)->table});
+  for (const PackInfo& pack : PackInfo::All()) tables.push_back({&PackTargets::Of(pack.key), pack.table});
   return tables;
 }
 

@@ -140,6 +140,13 @@ TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
     return static_cast<size_t>(path.cells[2].row * 6 + path.cells[2].column);
   };
   const Json medium1 = Json::parse(good[800]);
+  // The catalogue without one line; the last extra level is line 3499 however many packs follow.
+  auto without = [&](size_t index) {
+    std::vector<std::string> lines = good;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    return lines;
+  };
+  const size_t extraLast = 3499;
   const struct {
     const char* name;
     std::vector<std::string> lines;
@@ -156,7 +163,7 @@ TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
       {"a grid twice", edited(801, [&](Json& l) { l["grid"] = medium1["grid"]; }),
        "FAIL medium level 2: same grid as medium level 1"},
       {"column counts off", edited(2000, [](Json& l) { l["end"] = (l["end"].get<int>() + 1) % 6; }), "FAIL hard: end = "},
-      {"a pack short", std::vector<std::string>(good.begin(), good.end() - 1), "FAIL extra: 1099 levels, expected 1100"},
+      {"a pack short", without(extraLast), "FAIL extra: 1099 levels, expected 1100"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,10 +18,14 @@ namespace {
 RectF CardRect(TestEngine& t, const char* key) { return t->Find(key)->GetBehaviour<Image>()->ScreenRect(); }
 
 TEST(PackCards, ScrollOnlyWhenTheyWouldReachTheBannerStrip) {
-  std::vector<PackInfo> packs(PackInfo::All().begin(), PackInfo::All().end());
-  const PackInfo first = packs.front();
-  packs.push_back({"bonus", "Bonus", first.color, first.levels, first.table, nullptr});
-  const size_t fitting = packs.size() - 1;
+  // Copies of the first pack under keys of their own; four fit, five do not.
+  const char* const keys[] = {"one", "two", "three", "four", "five"};
+  std::vector<PackInfo> packs;
+  for (const char* key : keys) {
+    packs.push_back(PackInfo::All().front());
+    packs.back().key = key;
+  }
+  const size_t fitting = 4;
   RectF firstWhenFitting;
   for (size_t count : {fitting, fitting + 1}) {
     SCOPED_TRACE(count);
@@ -31,17 +35,17 @@ TEST(PackCards, ScrollOnlyWhenTheyWouldReachTheBannerStrip) {
     t.Frames(1);
     if (count == fitting) {
       ASSERT_EQ(scroll, nullptr);
-      firstWhenFitting = CardRect(t, first.key);
+      firstWhenFitting = CardRect(t, keys[0]);
     } else {
       ASSERT_NE(scroll, nullptr);
       EXPECT_GT(scroll->MaxOffset(), 0);
-      const RectF top = CardRect(t, first.key);  // scrolled to the start: where it stands without a scroll
+      const RectF top = CardRect(t, keys[0]);  // scrolled to the start: where it stands without a scroll
       EXPECT_FLOAT_EQ(top.y, firstWhenFitting.y);
       EXPECT_FLOAT_EQ(top.x, firstWhenFitting.x);
       scroll->SetScrollOffset(scroll->MaxOffset());
       t.Frames(1);
     }
-    EXPECT_LE(CardRect(t, packs[count - 1].key).y + PackCards::kHeight, BannerStrip::kTop);
+    EXPECT_LE(CardRect(t, keys[count - 1]).y + PackCards::kHeight, BannerStrip::kTop);
   }
 }
 

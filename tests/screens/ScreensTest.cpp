@@ -5,6 +5,7 @@
 #include "engine/Collider.h"
 #include "engine/Image.h"
 #include "engine/Prefs.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "game/ads/AdsManager.h"
@@ -12,6 +13,7 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MusicManager.h"
+#include "game/screens/PackCards.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
 #include "game/screens/Toast.h"
@@ -188,10 +190,13 @@ TEST_F(Packs, EachCardShowsPassedOverLevelsFromTheStore) {
 }
 
 TEST_F(Packs, ACardChoosesItsPackAndKeepsTheLevelNumberUntilALevelIsPressed) {
-  for (const PackInfo& pack : PackInfo::All()) {
+  for (size_t i = 0; i < PackInfo::All().size(); ++i) {
+    const PackInfo& pack = PackInfo::All()[i];
     Intent::level_id = 17;
     Load("WorldSelection");
     Seconds(1);
+    // Where there are more cards than fit, the player scrolls this one up first.
+    if (auto* scroll = t->FindObjectOfType<ScrollView>()) scroll->SetScrollOffset(PackCards::kPitch * static_cast<float>(i));
     TapObject(pack.key);  // each card is named after its pack
     EXPECT_TRUE(FramesUntil("LevelSelection", 31)) << pack.key;
     EXPECT_EQ(Intent::world->Key(), pack.key);

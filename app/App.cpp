@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/PlatformServices.h"
-#include "app/Registration.h"
+#include "game/screens/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/AppIdentity.h"
+
 class Engine;
 class SimulatedAdNetwork;
 class JsonlAnalytics;
@@ -22,7 +24,7 @@ struct PlatformServices {
   std::unique_ptr<DesktopShareSheet> share;
   std::unique_ptr<DesktopLinkOpener> links;
 
-  static constexpr const char* kPackageId = "com.aqueduct.game";
+  static constexpr const char* kPackageId = AppIdentity::kPackageId;
 
   // Returns nullptr and sets `error` when a configuration is bad.
   static std::unique_ptr<PlatformServices> Create(Engine& engine, const std::string& dataDir,

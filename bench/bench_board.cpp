@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/Registration.h"
+#include "game/screens/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

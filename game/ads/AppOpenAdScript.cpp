@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/ads/AdAudio.h"
-#include "game/screens/LoadingScreen.h"
 #include "platform/ads/AdSdk.h"
 
 void AppOpenAdScript::Start() {
@@ -36,7 +35,7 @@ void AppOpenAdScript::ShowAdFirstTime() {
   Log::Info("firstad");
   firstTime = true;
   if (AdsManager::Instance) AdsManager::Instance->firsttimeappOpen = true;
-  if (LoadingScreen::instance) LoadingScreen::instance->progressValue = 1;
+  if (onLaunchAdShown) onLaunchAdShown();
   ShowAdIfAvailable();
 }
 

@@ -9,6 +9,7 @@
 // and resume). Start loads when the switch is on; every load schedules one
 // ShowAdFirstTime 10 s later, which acts only once per controller. Handlers,
 // callbacks and the delayed call run on the main loop. Main thread only.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@
 class AppOpenAdScript : public Behaviour {
  public:
   static constexpr float kFirstShowDelay = 10.f;
+  // Called when the launch-time ad is about to show: the screen waiting for
+  // it (the loading screen) sets this while it is up and clears it as it goes.
+  static inline std::function<void()> onLaunchAdShown;
 
   AdsManager* addManager = nullptr;
   std::shared_ptr<AppOpenAd> ad;

@@ -5,7 +5,6 @@
 
 #include "engine/Camera.h"
 #include "game/board/Pipe.h"
-#include "game/screens/BannerStrip.h"
 
 namespace BoardView {
 
@@ -17,8 +16,7 @@ RectF Content() {
   return {-halfWidth, -top, right + halfWidth, 2 * top};
 }
 
-void Fit(Camera& camera) {
-  const RectF area = BannerStrip::Above();
+void Fit(Camera& camera, const RectF& area) {
   const RectF c = Content();
   // The camera rests at the origin: what it must show reaches this far from it.
   const float reachX = std::max(-c.x, c.x + c.w), reachY = std::max(-c.y, c.y + c.h);

@@ -1,7 +1,8 @@
 #pragma once
 // How the game screen shows its board: the camera's view is fitted so that the
 // source band, the board and the drain band, with the valve turning on a
-// source in the last column, lie whole on the screen above the banner strip.
+// source in the last column, lie whole in the part of the screen the game
+// screen gives it (all but the banner's strip).
 // Only the view changes: the board stays at the origin, unscaled, so every
 // board-local and world position keeps the cell formula, and the camera still
 // rests at the origin for the scene slides.
@@ -21,8 +22,8 @@ inline constexpr float kValveSize = 0.62f;
 
 // What must be seen whole, world units (y up; x, y are the lower left corner).
 RectF Content();
-// Points the camera's view at the screen above the banner strip, tall enough
-// for Content() across and down, with the origin in the middle of that area.
-void Fit(Camera& camera);
+// Points the camera's view at `area` (canvas units, origin top-left), tall
+// enough for Content() across and down, with the origin in its middle.
+void Fit(Camera& camera, const RectF& area);
 
 }  // namespace BoardView

@@ -9,7 +9,7 @@
 #include "game/board/Pipe.h"
 #include "game/board/Valve.h"
 #include "game/levels/Intent.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 
 namespace {
 ParticleEmitter* Emitter(GameObject* water) { return water ? water->GetBehaviour<ParticleEmitter>() : nullptr; }

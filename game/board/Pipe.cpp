@@ -12,7 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "game/board/Party.h"
 #include "game/rules/TileRules.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 
 namespace {
 // Live tiles in creation order: the scene's enumeration order for look-ups.

@@ -4,7 +4,7 @@
 #include "engine/Toggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/screens/CameraScene.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/Toast.h"
 #include "platform/link/LinkOpener.h"

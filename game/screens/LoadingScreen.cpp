@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdScript.h"
 #include "game/screens/CameraScene.h"
 
 LoadingScreen* LoadingScreen::instance = nullptr;
@@ -19,10 +20,16 @@ void LoadingScreen::MakeInstance() {
     return;
   }
   instance = this;
+  // The launch-time app-open ad completes the bar, so Home follows it.
+  AppOpenAdScript::onLaunchAdShown = [] {
+    if (instance) instance->progressValue = 1;
+  };
 }
 
 void LoadingScreen::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  AppOpenAdScript::onLaunchAdShown = nullptr;
 }
 
 void LoadingScreen::Update() { ShowLoadingScreen(); }

@@ -2,7 +2,8 @@
 // The loading screen of the start-up scene: it makes the persistent ad
 // manager, fills its bar by 0.0009 a frame (1112 frames from empty) and then
 // opens the home screen. Setting progressValue to 1 from outside (the
-// launch-time app-open ad) ends the wait at the next frame's check.
+// launch-time app-open ad, through AppOpenAdScript::onLaunchAdShown while this
+// screen is up) ends the wait at the next frame's check.
 //
 // Lifecycle: Awake makes the ad manager from its template when none is
 // registered, then becomes `instance` (a second live loading screen destroys

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/ScrollView.h"
-#include "game/screens/BannerStrip.h"
+#include "game/ads/BannerStrip.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/TweenComer.h"

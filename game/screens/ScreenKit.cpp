@@ -8,7 +8,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
-#include "game/board/BoardScene.h"
 #include "game/screens/CameraScene.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/StandaloneButtons.h"
@@ -27,8 +26,14 @@ Image* AddImage(GameObject* o, const std::string& sprite, Vec2 size, Color tint)
 
 const ScreensConfig& Palette() { return ScreensConfig::Current(); }
 
+GameObject* PlainCamera() {
+  GameObject* cam = Engine::Current().CreateObject("Main Camera");
+  cam->AddBehaviour<::Camera>()->background = Color::Hex(0x10243a);
+  return cam;
+}
+
 GameObject* SceneCamera() {
-  GameObject* cam = BoardScene::BuildCamera();
+  GameObject* cam = PlainCamera();
   cam->GetBehaviour<::Camera>()->background = Palette().sky;
   cam->AddBehaviour<CameraScene>();
   return cam;

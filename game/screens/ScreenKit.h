@@ -18,6 +18,8 @@ namespace ScreenKit {
 
 const ScreensConfig& Palette();
 
+// The camera alone, "Main Camera" (a scene without slides: the loading screen).
+GameObject* PlainCamera();
 // The scene's camera with its scene-change controller.
 GameObject* SceneCamera();
 // The night sky over the aqueduct, in the world, so it slides with the camera.

@@ -14,10 +14,10 @@
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
-#include "game/board/BoardScene.h"
+#include "game/audio/MusicManager.h"
 #include "game/levels/Intent.h"
+#include "game/ads/BannerStrip.h"
 #include "game/levels/PackInfo.h"
-#include "game/screens/BannerStrip.h"
 #include "game/screens/CameraScene.h"
 #include "game/screens/HomeScene.h"
 #include "game/screens/LevelBtnLoader.h"
@@ -64,7 +64,7 @@ struct Menu {
 
 Menu MenuScreen() {
   SceneCamera();
-  BoardScene::BuildMusicManager();
+  MusicManager::CreatePlayer();
   Backdrop();
   GameObject* canvas = UiCanvas();
   GameObject* bar = Sliding<TweenUpComer>(canvas, "TopBar", {0, kBarY});
@@ -78,8 +78,8 @@ void BuildLoading() {
   const ScreensConfig& c = Palette();
   Engine& e = Engine::Current();
   // No scene-change controller here: nothing leaves this screen but the load.
-  BoardScene::BuildCamera()->GetBehaviour<::Camera>()->background = c.sky;
-  BoardScene::BuildMusicManager();
+  PlainCamera()->GetBehaviour<::Camera>()->background = c.sky;
+  MusicManager::CreatePlayer();
   Backdrop();
   GameObject* canvas = UiCanvas();
   Picture(canvas, "Logo", "logo", {520, 260}, {0, 250});

@@ -5,7 +5,7 @@
 #include "AdsTestSupport.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
-#include "game/screens/BannerStrip.h"
+#include "game/ads/BannerStrip.h"
 
 namespace {
 

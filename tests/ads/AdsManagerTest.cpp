@@ -9,7 +9,8 @@
 #include "engine/Assets.h"
 #include "game/ads/AdsManager.h"
 #include "platform/PlatformTestSupport.h"
-#include "support/ScreenFixture.h"
+#include "support/RecordingPlatform.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -33,7 +34,11 @@ class AdsManagerTest : public ::testing::Test {
   TestEngine t;
   RecordingAnalytics analytics;
   Counts counts;
-  AdsManagerTest() { AnalyticsSdk::SetCurrent(&analytics); }
+  AdsManagerTest() {
+    AnalyticsSdk::SetCurrent(&analytics);
+    t->Scenes().Add("Home", [] {});
+    t->Templates().Add(AdsManager::kTemplate, AdsManager::BuildTemplate);
+  }
   ~AdsManagerTest() override {
     t.engine.reset();
     AnalyticsSdk::SetCurrent(nullptr);

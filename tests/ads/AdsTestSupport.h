@@ -51,7 +51,7 @@ class AdsWorld {
   // `failing` serves the same units but fills nothing: a test makes a request
   // fail by making it while that network is the current one.
   explicit AdsWorld(AdNetworkConfig config = QuickNetwork())
-      : test(false),
+      : test(),
         network(config, [this](std::function<void()> fn) { test->Post(std::move(fn)); }),
         failing(QuickNetwork(0.0), [this](std::function<void()> fn) { test->Post(std::move(fn)); }),
         analytics("") {

@@ -1,7 +1,6 @@
 #include "game/ads/AppOpenAdScript.h"
 
 #include "AdsTestSupport.h"
-#include "game/screens/LoadingScreen.h"
 
 namespace {
 
@@ -35,13 +34,20 @@ class AppOpenTest : public ::testing::Test {
 TEST_F(AppOpenTest, TenSecondsAfterLaunchTheAdCoversTheLoadingScreenCompletesItAndSkipsTheNextInterstitial) {
   world.LoadScene("LoadingScene");
   Build();
-  auto* loading = world.test->CreateObject("Loading")->AddBehaviour<LoadingScreen>(nullptr, nullptr);
+  // What the loading screen does when told: complete its bar, so Home follows.
+  int completed = 0;
+  AppOpenAdScript::onLaunchAdShown = [&] {
+    ++completed;
+    world.test->LoadScene("Home");
+  };
   EXPECT_EQ(script->adUnitId, "aqueduct/app-open");
   world.Seconds(9.9);
   EXPECT_FALSE(AppOpenShown());
-  EXPECT_LT(loading->progressValue, 1.f);
+  EXPECT_EQ(completed, 0);
   world.Seconds(0.2);
   ASSERT_TRUE(AppOpenShown());
+  EXPECT_EQ(completed, 1);
+  AppOpenAdScript::onLaunchAdShown = nullptr;
   EXPECT_TRUE(script->FirstTime());
   EXPECT_TRUE(world.manager->firsttimeappOpen);
   EXPECT_FALSE(world.ListenerOn());

@@ -19,7 +19,7 @@ class FireBaseInitTest : public ::testing::Test {
 
   LogCapture log;
   ScratchDir dir;
-  TestEngine test{false};
+  TestEngine test;
   JsonlAnalytics analytics{dir.Path()};
 };
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "game/screens/BannerStrip.h"
+#include "game/ads/BannerStrip.h"
 #include "support/RunGame.h"
 
 namespace {

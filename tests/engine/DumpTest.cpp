@@ -125,7 +125,7 @@ class DrawnRectTest : public ::testing::TestWithParam<DrawnCase> {};
 
 TEST_P(DrawnRectTest, TheDumpShowsWhereItDraws) {
   SCOPED_TRACE(GetParam().what);
-  TestEngine t(false);
+  TestEngine t;
   GetParam().build(*t);
   const nlohmann::json dump = t->Dump();
   nlohmann::json it;

@@ -24,7 +24,7 @@ struct Recorder : Behaviour {
 
 TEST(Engine, LifecycleOrderAndDeferredDestroy) {
   std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
-  TestEngine t(false);
+  TestEngine t;
   GameObject* a = t->CreateObject("a");
   a->AddBehaviour<Recorder>(&log, "a");
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
@@ -39,7 +39,7 @@ TEST(Engine, LifecycleOrderAndDeferredDestroy) {
 }
 
 TEST(Engine, SceneLoadKeepsMarkedObjectsAndLogsTheName) {
-  TestEngine t(false);
+  TestEngine t;
   t->Scenes().Add("One", [] { Engine::Current().CreateObject("fromOne"); });
   t->Scenes().Add("Two", [] { Engine::Current().CreateObject("fromTwo"); });
   t->LoadScene("One");
@@ -57,7 +57,7 @@ TEST(Engine, SceneLoadKeepsMarkedObjectsAndLogsTheName) {
 }
 
 TEST(Engine, FindByNamePathAndTypeSkipsInactiveObjects) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* pack = t->CreateObject("beginner");
   GameObject* count = t->CreateObject("Count", pack);
   GameObject* other = t->CreateObject("Count");
@@ -71,7 +71,7 @@ TEST(Engine, FindByNamePathAndTypeSkipsInactiveObjects) {
 }
 
 TEST(Engine, RotationReadsBackInZeroTo360AndChildrenFollowTheirParent) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* parent = t->CreateObject("p");
   GameObject* child = t->CreateObject("c", parent);
   child->SetLocalPosition({1, 0, 0});
@@ -92,7 +92,7 @@ TEST(Engine, RotationReadsBackInZeroTo360AndChildrenFollowTheirParent) {
 
 TEST(Engine, TheReleaseGoesToTheObjectThatTookThePress) {
   std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
-  TestEngine t(false);
+  TestEngine t;
   GameObject* left = t->CreateObject("left");
   left->SetPosition({-1, 0, 0});
   left->AddBehaviour<Collider>(Vec2{1, 1});
@@ -114,7 +114,7 @@ TEST(Engine, TheReleaseGoesToTheObjectThatTookThePress) {
 
 TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
   std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
-  TestEngine t(false);
+  TestEngine t;
   GameObject* tile = t->CreateObject("tile");
   tile->AddBehaviour<Collider>(Vec2{4, 4});
   tile->AddBehaviour<Recorder>(&log, "tile");
@@ -153,7 +153,7 @@ TEST(Engine, RandomIsSeededAndStaysInItsRanges) {
 }
 
 TEST(Engine, IdleOnlyWhenNothingMoves) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* o = t->CreateObject("o");
   t.Frames(2);
   EXPECT_TRUE(t->Idle());
@@ -167,7 +167,7 @@ TEST(Engine, IdleOnlyWhenNothingMoves) {
 }
 
 TEST(Engine, ScreenAndWorldPointsAgreeThroughAFittedCameraView) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* cam = t->CreateObject("cam");
   auto* view = cam->AddBehaviour<Camera>();
   view->viewArea = {0, 0, 720, 1168};

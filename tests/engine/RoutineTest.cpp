@@ -14,7 +14,7 @@ Routine Record(std::vector<int64_t>* frames, float seconds) {
 }
 
 TEST(Routine, RunsAtOnceThenResumesWhenTheClockHasPassedTheWait) {
-  TestEngine t(false);
+  TestEngine t;
   t.Frames(1);
   std::vector<int64_t> frames;
   t->StartRoutine(t->CreateObject("o"), Record(&frames, 1.f));
@@ -37,7 +37,7 @@ struct Logger : Behaviour {
 };
 
 TEST(Routine, EndOfFrameResumesAfterThatFramesUpdates) {
-  TestEngine t(false);
+  TestEngine t;
   std::vector<std::string> log;
   GameObject* o = t->CreateObject("o");
   o->AddBehaviour<Logger>()->log = &log;
@@ -48,7 +48,7 @@ TEST(Routine, EndOfFrameResumesAfterThatFramesUpdates) {
 }
 
 TEST(Routine, EndsWithoutResumingWhenItsOwnerIsDestroyed) {
-  TestEngine t(false);
+  TestEngine t;
   std::vector<int64_t> frames;
   GameObject* o = t->CreateObject("o");
   t->StartRoutine(o, Record(&frames, 0.5f));

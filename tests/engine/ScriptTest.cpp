@@ -47,7 +47,7 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
 }
 
 TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
-  TestEngine t(false);
+  TestEngine t;
   Script s = Script::ParseText("tap 100 200\ndrag 10 10 110 10 4\nwait 2 # rest\n", "s");
   std::vector<std::string> seen;
   t->SetInputBlocker([&](const InputEvent& e) {
@@ -78,7 +78,7 @@ struct CellMark : Behaviour {
 // runs; an object that is missing, inactive or not the only match stops the
 // run naming the line.
 TEST(Script, ObjectCommandsActOnTheCentreOfTheOneMatchingObjectWhenTheyRun) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* canvas = t->CreateObject("Canvas");
   canvas->AddBehaviour<Canvas>();
   GameObject* menu = t->CreateObject("Menu", canvas);

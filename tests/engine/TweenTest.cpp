@@ -20,7 +20,7 @@ TEST(Ease, EndsAndMiddle) {
 }
 
 TEST(Tween, StepsEveryFrameAndEndsExactlyAtTheEndValue) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* owner = t->CreateObject("o");
   std::vector<float> values;
   int completions = 0;
@@ -34,7 +34,7 @@ TEST(Tween, StepsEveryFrameAndEndsExactlyAtTheEndValue) {
 }
 
 TEST(Tween, ANewTweenUnderARunningKeyStopsTheOldOneWithoutItsCompletion) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* owner = t->CreateObject("o");
   int firstDone = 0, secondDone = 0;
   float lastFirst = 0;
@@ -48,7 +48,7 @@ TEST(Tween, ANewTweenUnderARunningKeyStopsTheOldOneWithoutItsCompletion) {
 }
 
 TEST(Tween, ACompletionMayStartTheNextTween) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* owner = t->CreateObject("o");
   std::vector<std::string> order;
   t->Tweens().Start(owner, "up", 1, 2, 0.25f, Ease::CubicInOut, nullptr, [&] {
@@ -61,7 +61,7 @@ TEST(Tween, ACompletionMayStartTheNextTween) {
 }
 
 TEST(Tween, SceneLoadDropsAllAndADestroyedOwnerStopsItsOwn) {
-  TestEngine t(false);
+  TestEngine t;
   t->Scenes().Add("Empty", [] {});
   GameObject* a = t->CreateObject("a");
   GameObject* b = t->CreateObject("b");

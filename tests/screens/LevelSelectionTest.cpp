@@ -190,7 +190,7 @@ TEST_F(LevelGrid, ALockedLevelDoesNothingAndThePassedOnesOpenAgainWithoutChangin
 }
 
 TEST(LevelBtn, TintsItselfByTheStateOfItsLevel) {
-  TestEngine t;
+  GameTestEngine t;
   Intent::world = std::make_unique<WorldBeginner>();
   const struct {
     int count, progress;

@@ -7,7 +7,7 @@
 #include "engine/Image.h"
 #include "engine/ScrollView.h"
 #include "game/levels/PackInfo.h"
-#include "game/screens/BannerStrip.h"
+#include "game/ads/BannerStrip.h"
 #include "game/screens/PackCards.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/WorldSelection.h"

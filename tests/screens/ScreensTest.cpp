@@ -9,10 +9,11 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdScript.h"
 #include "game/levels/Intent.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/LoadingScreen.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 #include "game/screens/PackCards.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
@@ -25,7 +26,7 @@
 namespace {
 
 TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrameLater) {
-  TestEngine t;
+  GameTestEngine t;
   t->LoadScene("LoadingScene");
   t.Frames(1);
   ASSERT_NE(AdsManager::Instance, nullptr);
@@ -52,7 +53,7 @@ TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrame
 }
 
 TEST(LoadingScreen, ProgressSetFromOutsideEndsTheWaitAtTheNextFrameAndOnlyOnce) {
-  TestEngine t;
+  GameTestEngine t;
   t->LoadScene("LoadingScene");
   t.Frames(11);
   LoadingScreen* screen = LoadingScreen::instance;
@@ -65,6 +66,18 @@ TEST(LoadingScreen, ProgressSetFromOutsideEndsTheWaitAtTheNextFrameAndOnlyOnce) 
   EXPECT_EQ(t->ActiveSceneName(), "Home");
   t.Frames(200);
   EXPECT_EQ(t->ActiveSceneName(), "Home");
+}
+
+TEST(LoadingScreen, WhileUpItLetsTheLaunchTimeAdCompleteItsBar) {
+  GameTestEngine t;
+  EXPECT_FALSE(AppOpenAdScript::onLaunchAdShown);
+  t->LoadScene("LoadingScene");
+  t.Frames(11);
+  ASSERT_TRUE(AppOpenAdScript::onLaunchAdShown);
+  AppOpenAdScript::onLaunchAdShown();
+  t.Frames(2);
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+  EXPECT_FALSE(AppOpenAdScript::onLaunchAdShown) << "cleared as the screen went";
 }
 
 class Home : public ScreenFixture {};
@@ -161,7 +174,7 @@ TEST_F(Home, TheWorldObjectsActOnlyOnAReleaseOverThem) {
 }
 
 TEST(SelectWorld, ShowsWholePercentsRoundedDown) {
-  TestEngine t;
+  GameTestEngine t;
   const struct {
     int passed, percent;
   } cases[] = {{0, 0}, {7, 0}, {8, 1}, {96, 12}, {799, 99}, {800, 100}, {5000, 100}};

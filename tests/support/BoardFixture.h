@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "game/audio/MusicManager.h"
+#include "game/board/BoardPieces.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/BoardView.h"
 #include "game/board/Party.h"
 #include "game/board/Pipe.h"
 #include "game/levels/Intent.h"
@@ -33,9 +38,26 @@ inline Level LevelFromRows(const std::vector<std::string>& topFirst, int start, 
 // The angle at which a cell's code shows its solved layout.
 inline float SolvedAngle(int code, bool endCell) { return TileRules::SolvedAngle(code, endCell); }
 
+// The board alone in a scene called "Game": a camera fitted as the game screen
+// fits it (all but a banner's strip at the foot), the music player, the
+// board's pieces and its party. No screen around it.
+struct BoardTestEngine : TestEngine {
+  static constexpr float kStripHeight = 112;
+  BoardTestEngine() {
+    BoardTemplates::Register(engine->Templates());
+    engine->Scenes().Add("Game", [] {
+      GameObject* camera = Engine::Current().CreateObject("Main Camera");
+      BoardView::Fit(*camera->AddBehaviour<Camera>(), {0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight - kStripHeight});
+      MusicManager::CreatePlayer();
+      BoardPieces::Build();
+      BoardPieces::BuildParty();
+    });
+  }
+};
+
 class BoardFixture : public ::testing::Test {
  protected:
-  TestEngine t;
+  BoardTestEngine t;
   Party* party = nullptr;
 
   void Load(const Level& level) {

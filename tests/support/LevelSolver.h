@@ -22,8 +22,9 @@ struct Cell {
 
 // The solved path, source first.
 inline std::vector<Cell> TracePath(const Level& level) {
+  const LevelPath trace = LevelPath::Trace(level);  // Cells() views into it
   std::vector<Cell> path;
-  for (const LevelPath::Cell& c : LevelPath::Trace(level).Cells()) path.push_back({c.column, c.row});
+  for (const LevelPath::Cell& c : trace.Cells()) path.push_back({c.column, c.row});
   return path;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The screens around the board on a test engine: a recording analytics SDK
-// and link opener, an ad manager whose interstitial controller only counts
-// requests, and small helpers to load scenes and tap UI objects.
+// and link opener (support/RecordingPlatform.h), an ad manager whose
+// interstitial controller only counts requests, and small helpers to load
+// scenes and tap UI objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,46 +10,8 @@
 
 #include "engine/Engine.h"
 #include "game/ads/AdsManager.h"
-#include "platform/analytics/AnalyticsSdk.h"
-#include "platform/link/LinkOpener.h"
-#include "support/TestEngine.h"
-
-struct RecordedEvent {
-  std::string name;
-  std::vector<AnalyticsParameter> parameters;
-};
-
-class RecordingAnalytics : public AnalyticsSdk {
- public:
-  std::vector<RecordedEvent> events;
-  void CheckAndFixDependenciesAsync(DependencyContinuation c) override { c(DependencyStatus::Available); }
-  const AnalyticsApp& DefaultInstance() override { return m_app; }
-  void SetAnalyticsCollectionEnabled(bool) override {}
-  void SetUserProperty(const std::string&, const std::string&) override {}
-  void SetUserId(const std::string&) override {}
-  void SetSessionTimeoutDuration(int, int, int) override {}
-  void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& p) override {
-    events.push_back({name, p});
-  }
-  // The first parameter's value of every event, in order.
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (auto& e : events) out.push_back(e.parameters.empty() ? "" : e.parameters[0].value);
-    return out;
-  }
-
- private:
-  AnalyticsApp m_app{"test"};
-};
-
-class RecordingLinks : public LinkOpener {
- public:
-  std::vector<std::string> opened;
-  bool OpenLink(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
+#include "support/GameTestEngine.h"
+#include "support/RecordingPlatform.h"
 
 // Stands in for the interstitial controller on the manager's object.
 struct CountingInterstitial : Behaviour, AdsManager::InterstitialController {
@@ -60,7 +23,7 @@ struct CountingInterstitial : Behaviour, AdsManager::InterstitialController {
 
 class ScreenFixture : public ::testing::Test {
  protected:
-  TestEngine t;
+  GameTestEngine t;
   RecordingAnalytics analytics;
   RecordingLinks links;
   int interstitials = 0;

@@ -1,34 +1,29 @@
 #pragma once
 // An engine on a backend that draws and sounds nothing, for unit tests: every
-// frame is exactly 1/60 s, input is queued by the test.
+// frame is exactly 1/60 s, input is queued by the test. It knows nothing of
+// the game: a game test uses GameTestEngine (support/GameTestEngine.h).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/headless/NullBackend.h"
 
-// One engine per test, with the game's scenes and templates registered and an
-// in-memory preferences store.
+// One engine per test, with an in-memory preferences store.
 struct TestEngine {
   NullBackend backend;
   std::unique_ptr<Engine> engine;
 
-  explicit TestEngine(bool registerGame = true) {
+  TestEngine() {
     Log::SetQuiet(true);
 #ifdef AQ_ASSETS_DIR
     Assets::SetRoot(AQ_ASSETS_DIR);
 #endif
     Prefs::Current().OpenInMemory();
     engine = std::make_unique<Engine>(backend);
-    if (registerGame) {
-      RegisterScreens(engine->Scenes());
-      RegisterTemplates(engine->Templates());
-    }
   }
   Engine& operator*() { return *engine; }
   Engine* operator->() { return engine.get(); }

@@ -2,16 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "AdsTestSupport.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/screens/AutoDestroy.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/share/DesktopShareSheet.h"
+#include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +62,7 @@ class TovikScene : public ::testing::Test {
     });
     test.Frames(1);
   }
-  TestEngine test{false};
+  TestEngine test;
 };
 
 TEST_F(TovikScene, ThePointerIsOverTheUIOverAPlainImageThatReactsToNothing) {
@@ -87,7 +89,7 @@ struct DelayCase {
 class AutoDestroyDelay : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(AutoDestroyDelay, RemovesItsObjectTheDelayAfterItsStartUp) {
-  TestEngine test(false);
+  TestEngine test;
   GameObject* o = test->CreateObject("Spark");
   o->AddBehaviour<AutoDestroy>()->delay = GetParam().delay;
   test.Frames(1);  // start-up

@@ -15,7 +15,7 @@ namespace {
 
 class Widgets : public ::testing::Test {
  protected:
-  TestEngine t{false};
+  TestEngine t;
   GameObject* canvas = nullptr;
 
   Widgets() {
@@ -161,7 +161,7 @@ TEST_F(Widgets, AToggleFlipsOnClickAndTellsOnlyWhenItShould) {
 }
 
 TEST(GridLayout, PlacesChildrenRowByRowFromTheTopAndMeasuresTheGrid) {
-  TestEngine t(false);
+  TestEngine t;
   GameObject* content = t->CreateObject("Content");
   auto* grid = content->AddBehaviour<GridLayout>();
   grid->cellSize = {100, 50};
@@ -189,7 +189,7 @@ TEST(GridLayout, PlacesChildrenRowByRowFromTheTopAndMeasuresTheGrid) {
 // A list of `items` rows of 100 units in a 400-unit viewport at the canvas centre.
 class Scrolling : public ::testing::Test {
  protected:
-  TestEngine t{false};
+  TestEngine t;
   ScrollView* view = nullptr;
   GameObject* content = nullptr;
 

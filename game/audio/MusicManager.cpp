@@ -1,4 +1,4 @@
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -55,4 +55,11 @@ void MusicManager::toggleFX(bool on) { Prefs::Current().SetInt("fx_mute", on ? 0
 void MusicManager::Cue(const std::string& clip) {
   if (IsFXMuted()) return;
   if (auto* source = gameObject().GetBehaviour<AudioSource>()) source->PlayOneShot(clip, kCueVolumeScale);
+}
+
+GameObject* MusicManager::CreatePlayer() {
+  GameObject* o = Engine::Current().CreateObject("MusicManager");
+  o->AddBehaviour<AudioSource>();
+  o->AddBehaviour<MusicManager>();
+  return o;
 }

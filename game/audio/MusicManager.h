@@ -21,6 +21,8 @@ class MusicManager : public Behaviour {
   std::string ouWheep = "ouwheep";
   std::string psiou = "psiou";
 
+  // The "MusicManager" object every scene carries: an audio source and the player.
+  static GameObject* CreatePlayer();
   static MusicManager* Instance() { return instance; }
   static bool IsMusicMuted();
   static bool IsFXMuted();

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "game/levels/Intent.h"
+#include "game/ads/BannerStrip.h"
 #include "game/levels/PackInfo.h"
-#include "game/screens/BannerStrip.h"
-#include "support/TestEngine.h"
+#include "support/GameTestEngine.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool Inside(const nlohmann::json& rect, const RectF& area) {
 }
 
 TEST(BoardLayout, EveryLevelShowsItsSourceValveAndDrainWholeAboveTheBannerStrip) {
-  TestEngine t;
+  GameTestEngine t;
   const RectF free = BannerStrip::Above();
   int levels = 0, planned = 0, badLevels = 0;
   std::ostringstream first;  // the first few faults, for the message

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/AudioSource.h"
-#include "game/screens/MusicManager.h"
+#include "game/audio/MusicManager.h"
 #include "support/TestEngine.h"
 
 namespace {
 
 struct MusicTest : ::testing::Test {
   TestEngine t;
+  // Every scene carries a music player, as the game's scenes do.
+  MusicTest() {
+    for (const char* name : {"Game", "Home"}) t->Scenes().Add(name, [] { MusicManager::CreatePlayer(); });
+  }
   void Scene() {
     t->LoadScene("Game");
     t.Frames(2);

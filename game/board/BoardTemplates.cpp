@@ -1,0 +1,87 @@
+#include "game/board/BoardTemplates.h"
+
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/Registry.h"
+#include "engine/SpriteRenderer.h"
+#include "game/board/Pipe.h"
+
+namespace {
+using namespace BoardTemplates;
+
+GameObject* BuildPipe(GameObject* parent) {
+  Engine& e = Engine::Current();
+  GameObject* o = e.CreateObject("Pipe", parent);
+  o->AddBehaviour<SpriteRenderer>("tile_line", Vec2{1.2f, 1.2f})->sortingOrder = kTiles;
+  o->AddBehaviour<Collider>(Vec2{1.2f, 1.2f});
+  Sprite("linew2", "water_line", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
+  Sprite("anglew2", "water_angle", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
+  o->AddBehaviour<Pipe>();
+  return o;
+}
+
+GameObject* BuildLinkParticle(GameObject* parent) {
+  GameObject* o = Engine::Current().CreateObject("LinkParticle", parent);
+  auto* p = o->AddBehaviour<ParticleEmitter>();
+  p->sprite = "particle_spark";
+  p->sortingOrder = kLinks;
+  p->startColor = Color::Hex(0xbff4ff);
+  p->endColor = {1, 1, 1, 0};
+  p->rate = 0;
+  p->burst = 7;
+  p->lifetime = 0.45f;
+  p->speedMin = 0.4f;
+  p->speedMax = 1.1f;
+  p->spread = 180;
+  p->startSize = 0.34f;
+  p->endSize = 0.08f;
+  p->spin = 180;
+  p->playOnAwake = true;
+  p->destroyWhenDone = true;
+  return o;
+}
+
+GameObject* BuildFireworks(GameObject* parent) {
+  Engine& e = Engine::Current();
+  GameObject* o = e.CreateObject("Fireworks", parent);
+  static const Color kColours[] = {Color::Hex(0xffd166), Color::Hex(0xef476f), Color::Hex(0x06d6a0),
+                                   Color::Hex(0x4cc9f0), Color::Hex(0xf72585)};
+  auto* p = o->AddBehaviour<ParticleEmitter>();
+  p->sprite = "particle_star";
+  p->sortingOrder = kFireworks;
+  p->startColor = kColours[e.EffectsRand().Range(0, 5)];
+  p->endColor = {1, 1, 1, 0};
+  p->rate = 0;
+  p->burst = 48;
+  p->maxParticles = 64;
+  p->lifetime = 1.3f;
+  p->speedMin = 1.5f;
+  p->speedMax = 3.4f;
+  p->spread = 180;
+  p->gravity = {0, -2.2f};
+  p->startSize = 0.32f;
+  p->endSize = 0.1f;
+  p->spin = 240;
+  p->playOnAwake = true;
+  p->destroyWhenDone = true;
+  return o;
+}
+}  // namespace
+
+namespace BoardTemplates {
+
+void Register(TemplateRegistry& templates) {
+  templates.Add("Pipe", BuildPipe);
+  templates.Add("LinkParticle", BuildLinkParticle);
+  templates.Add("Fireworks", BuildFireworks);
+}
+
+GameObject* Sprite(const char* name, const char* sprite, Vec2 size, int layer, GameObject* parent) {
+  GameObject* o = Engine::Current().CreateObject(name, parent);
+  auto* sr = o->AddBehaviour<SpriteRenderer>(sprite, size);
+  sr->sortingOrder = layer;
+  return o;
+}
+
+}  // namespace BoardTemplates

@@ -19,6 +19,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlWindowBackend.h"
 #include "game/levels/Intent.h"
+#include "game/levels/PackInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ std::string ChooseStart(const CommandLine& o, Engine& engine, std::string& error
   if (!o.pack.empty()) {
     auto world = MakeWorldByKey(o.pack);
     if (!world) {
-      error = "unknown pack \"" + o.pack + "\" (beginner, medium, hard, extra)";
+      error = "unknown pack \"" + o.pack + "\" (" + PackInfo::KeyList() + ")";
       return {};
     }
     Intent::world = std::move(world);

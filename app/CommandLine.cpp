@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/levels/PackInfo.h"
+
 namespace {
 bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
   if (s.empty()) return false;
@@ -15,8 +17,8 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
 }
 }  // namespace
 
-const char* CommandLine::Usage() {
-  return "usage: aqueduct [options]\n"
+std::string CommandLine::Usage() {
+  return std::string("usage: aqueduct [options]\n"
          "  --headless               no window: fixed 1/60 s frames, input from --script\n"
          "  --frames N               stop after N frames\n"
          "  --script FILE            scripted input (wait, tap, press, release, drag, key back,\n"
@@ -26,7 +28,9 @@ const char* CommandLine::Usage() {
          "  --log FILE               also write the debug log to FILE\n"
          "  --seed N                 seed of the game's random draws\n"
          "  --scene NAME             start in a scene (e.g. Game)\n"
-         "  --pack KEY --level N     the level to play: beginner, medium, hard, extra\n"
+         "  --pack KEY --level N     the level to play: ") +
+         PackInfo::KeyList() +
+         "\n"
          "  --window WxH             window size in pixels (default: fit the display)\n"
          "  --software, --gpu        software or accelerated renderer in the window\n"
          "                           (default: software up to about 720 x 1280 pixels)\n"

@@ -26,5 +26,5 @@ struct CommandLine {
   std::string error;
 
   static CommandLine Parse(int argc, char** argv);
-  static const char* Usage();
+  static std::string Usage();
 };

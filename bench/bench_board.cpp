@@ -21,14 +21,14 @@ namespace {
 
 // The level with the most tiles over all packs, and its pack.
 std::pair<std::string, int> FullestLevel() {
-  std::pair<std::string, int> best{"beginner", 1};
+  std::pair<std::string, int> best{PackInfo::All().front().key, 1};
   int most = 0;
-  for (const char* key : {"beginner", "medium", "hard", "extra"}) {
-    auto world = MakeWorldByKey(key);
-    for (int id = 1; id <= world->Count(); ++id)
-      if (int n = world->Get(id)->Count(); n > most) {
+  for (const PackInfo& pack : PackInfo::All()) {
+    PackWorld world(pack);
+    for (int id = 1; id <= world.Count(); ++id)
+      if (int n = world.Get(id)->Count(); n > most) {
         most = n;
-        best = {key, id};
+        best = {pack.key, id};
       }
   }
   return best;

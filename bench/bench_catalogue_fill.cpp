@@ -6,32 +6,34 @@
 #include <memory>
 #include <vector>
 
-#include "game/levels/CatalogueTables.h"
+#include "game/levels/PackInfo.h"
 #include "game/levels/World.h"
 
 namespace {
 
-const char* const kKeys[] = {"beginner", "medium", "hard", "extra"};
-std::span<const CatalogueEntry> (*const kTables[])() = {BeginnerTable, MediumTable, HardTable, ExtraTable};
+size_t AllTablesBytes() {
+  size_t bytes = 0;
+  for (const PackInfo& pack : PackInfo::All()) bytes += pack.table.size_bytes();
+  return bytes;
+}
 
 void FillPack(benchmark::State& state) {
-  const size_t pack = static_cast<size_t>(state.range(0));
+  const PackInfo& pack = PackInfo::All()[static_cast<size_t>(state.range(0))];
   for (auto _ : state) {
-    std::unique_ptr<World> world = MakeWorldByKey(kKeys[pack]);
-    benchmark::DoNotOptimize(world->Count());
+    PackWorld world(pack);
+    benchmark::DoNotOptimize(world.Count());
   }
-  state.SetLabel(kKeys[pack]);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTables[pack]().size_bytes()));
+  state.SetLabel(pack.key);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pack.table.size_bytes()));
 }
-BENCHMARK(FillPack)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillPack)->DenseRange(0, static_cast<int>(PackInfo::All().size()) - 1)->Unit(benchmark::kMicrosecond);
 
 void FillAllPacks(benchmark::State& state) {
-  size_t bytes = 0;
-  for (auto table : kTables) bytes += table().size_bytes();
+  const size_t bytes = AllTablesBytes();
   for (auto _ : state) {
-    for (const char* key : kKeys) {
-      std::unique_ptr<World> world = MakeWorldByKey(key);
-      benchmark::DoNotOptimize(world->Count());
+    for (const PackInfo& pack : PackInfo::All()) {
+      PackWorld world(pack);
+      benchmark::DoNotOptimize(world.Count());
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -40,14 +42,13 @@ BENCHMARK(FillAllPacks)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: every table copied once into a buffer allocated per round.
 void CopyAllTablesOnce(benchmark::State& state) {
-  size_t bytes = 0;
-  for (auto table : kTables) bytes += table().size_bytes();
+  const size_t bytes = AllTablesBytes();
   for (auto _ : state) {
     std::vector<unsigned char> buffer(bytes);
     size_t at = 0;
-    for (auto table : kTables) {
-      std::memcpy(buffer.data() + at, table().data(), table().size_bytes());
-      at += table().size_bytes();
+    for (const PackInfo& pack : PackInfo::All()) {
+      std::memcpy(buffer.data() + at, pack.table.data(), pack.table.size_bytes());
+      at += pack.table.size_bytes();
     }
     benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();

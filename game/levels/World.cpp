@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/Prefs.h"
-#include "game/levels/CatalogueTables.h"
 
 namespace {
 // One allocation for the whole pack, then a plain copy of each entry's codes.
@@ -34,7 +33,7 @@ int World::Count() { return static_cast<int>(Get().size()); }
 
 int World::bestPassed() {
   int best = Prefs::Current().GetInt("best_passed_" + Key(), 0);
-  if (ReadsLegacyBeginnerKey()) best = std::max(best, Prefs::Current().GetInt("best_level_passed", 0));
+  if (const char* legacy = LegacyProgressKey()) best = std::max(best, Prefs::Current().GetInt(legacy, 0));
   return std::min(best, Count());
 }
 
@@ -44,15 +43,15 @@ void World::SetBestPassed(int lvl) {
 
 std::unique_ptr<World> World::getFromEnum(Enum) { return std::make_unique<WorldBeginner>(); }
 
-void WorldBeginner::Fill() { AppendTable(list, BeginnerTable()); }
-void WorldMedium::Fill() { AppendTable(list, MediumTable()); }
-void WorldHard::Fill() { AppendTable(list, HardTable()); }
-void WorldExtra::Fill() { AppendTable(list, ExtraTable()); }
+void PackWorld::Fill() { AppendTable(list, m_pack.table); }
+
+// The rows of the packs named in code; the pack table's test checks that each is there.
+WorldBeginner::WorldBeginner() : PackWorld(*PackInfo::ByKey("beginner")) {}
+WorldMedium::WorldMedium() : PackWorld(*PackInfo::ByKey("medium")) {}
+WorldHard::WorldHard() : PackWorld(*PackInfo::ByKey("hard")) {}
+WorldExtra::WorldExtra() : PackWorld(*PackInfo::ByKey("extra")) {}
 
 std::unique_ptr<World> MakeWorldByKey(const std::string& key) {
-  if (key == "beginner") return std::make_unique<WorldBeginner>();
-  if (key == "medium") return std::make_unique<WorldMedium>();
-  if (key == "hard") return std::make_unique<WorldHard>();
-  if (key == "extra") return std::make_unique<WorldExtra>();
-  return nullptr;
+  const PackInfo* pack = PackInfo::ByKey(key);
+  return pack ? std::make_unique<PackWorld>(*pack) : nullptr;
 }

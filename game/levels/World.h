@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/levels/Level.h"
+#include "game/levels/PackInfo.h"
 
 class World {
  public:
@@ -40,43 +41,48 @@ class World {
   std::vector<Level> list;
 
  private:
-  virtual bool ReadsLegacyBeginnerKey() const { return false; }
+  // An older progress record read beside "best_passed_" + Key(); the base has none.
+  virtual const char* LegacyProgressKey() const { return nullptr; }
 };
 
-class WorldBeginner : public World {
+// A pack of the table in PackInfo.h: key, levels and any older progress
+// record come from its row, which outlives every World.
+class PackWorld : public World {
  public:
-  std::string Key() const override { return "beginner"; }
+  explicit PackWorld(const PackInfo& pack) : m_pack(pack) {}
+
+  std::string Key() const override { return m_pack.key; }
+  const PackInfo& Info() const { return m_pack; }
 
  protected:
   void Fill() override;
 
  private:
-  bool ReadsLegacyBeginnerKey() const override { return true; }
+  const char* LegacyProgressKey() const override { return m_pack.legacyProgressKey; }
+
+  const PackInfo& m_pack;
 };
 
-class WorldMedium : public World {
+// The packs by name, for code that means one of them in particular.
+class WorldBeginner : public PackWorld {
  public:
-  std::string Key() const override { return "medium"; }
-
- protected:
-  void Fill() override;
+  WorldBeginner();
 };
 
-class WorldHard : public World {
+class WorldMedium : public PackWorld {
  public:
-  std::string Key() const override { return "hard"; }
-
- protected:
-  void Fill() override;
+  WorldMedium();
 };
 
-class WorldExtra : public World {
+class WorldHard : public PackWorld {
  public:
-  std::string Key() const override { return "extra"; }
-
- protected:
-  void Fill() override;
+  WorldHard();
 };
 
-// The pack named by its key ("beginner", "medium", "hard", "extra"), or nullptr.
+class WorldExtra : public PackWorld {
+ public:
+  WorldExtra();
+};
+
+// The pack named by its key (a row of PackInfo::All()), or nullptr.
 std::unique_ptr<World> MakeWorldByKey(const std::string& key);

@@ -17,10 +17,12 @@
 #include "game/audio/MusicManager.h"
 #include "game/levels/Intent.h"
 #include "game/ads/BannerStrip.h"
+#include "game/levels/PackInfo.h"
 #include "game/screens/CameraScene.h"
 #include "game/screens/HomeScene.h"
 #include "game/screens/LevelBtnLoader.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/PackCards.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
@@ -41,10 +43,8 @@ constexpr float kGridTop = 468;
 constexpr Color kGroundAtGridBottom = Color::Hex(0x262c5a);
 
 std::string PackTitle(const std::string& key) {
-  if (key.empty()) return "Levels";
-  std::string t = key;
-  t[0] = static_cast<char>(t[0] - 'a' + 'A');
-  return t;
+  const PackInfo* pack = PackInfo::ByKey(key);
+  return pack ? pack->title : "Levels";
 }
 
 template <class Marker>
@@ -148,31 +148,7 @@ void BuildWorldSelection() {
   auto* controller = e.CreateObject("WorldSelection")->AddBehaviour<WorldSelection>();
   Label(menu.bar, "Title", "Choose a pack", 50, c.text, true, {14, 0});
 
-  const struct {
-    const char* key;
-    const char* title;
-    Color tint;
-    void (WorldSelection::*go)();
-  } packs[] = {{"beginner", "Beginner", c.beginner, &WorldSelection::GoBeginner},
-               {"medium", "Medium", c.medium, &WorldSelection::GoMedium},
-               {"hard", "Hard", c.hard, &WorldSelection::GoHard},
-               {"extra", "Extra", c.extra, &WorldSelection::GoExtra}};
-  float y = 345;
-  for (auto& p : packs) {
-    GameObject* card = Sliding<TweenRightComer>(canvas, p.key, {0, y});
-    card->AddBehaviour<Image>("pack_card", Vec2{640, 200}, p.tint);
-    auto* button = card->AddBehaviour<Button>();
-    button->SetColors(ButtonColors());
-    auto go = p.go;
-    button->onClick.AddListener([controller, go] { (controller->*go)(); });
-    Label(card, "Title", p.title, 54, c.text, true, {-262, 28}, TextAlign::Left);
-    Label(card, "Count", "", 34, {c.text.r, c.text.g, c.text.b, 0.9f}, true, {-262, -30}, TextAlign::Left);
-    GameObject* bar = Group(card, "Bar", {62, -30});
-    Picture(bar, "Frame", "loading_frame", {170, 22}, {0, 0});
-    Picture(bar, "Fill", "loading_fill", {170, 22}, {0, 0})->GetBehaviour<Image>()->fillAmount = 0;
-    Picture(card, "Icon", "icon_play", {64, 64}, {228, 8});
-    y -= 232;
-  }
+  PackCards::Build(canvas, controller, PackInfo::All());
 }
 
 void BuildLevelSelection() {

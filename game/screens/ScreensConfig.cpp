@@ -25,10 +25,6 @@ const Named kColors[] = {
     {"toggle", &ScreensConfig::toggle},
     {"home", &ScreensConfig::home},
     {"close", &ScreensConfig::close},
-    {"beginner", &ScreensConfig::beginner},
-    {"medium", &ScreensConfig::medium},
-    {"hard", &ScreensConfig::hard},
-    {"extra", &ScreensConfig::extra},
     {"levelPassed", &ScreensConfig::levelPassed},
     {"levelOpen", &ScreensConfig::levelOpen},
     {"levelLocked", &ScreensConfig::levelLocked},
@@ -90,14 +86,21 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
   auto colors = root.find("colors");
   if (colors == root.end() || !colors->is_object()) return fail("field \"colors\" must be an object of colours");
   std::set<std::string> known;
-  for (const Named& c : kColors) {
-    known.insert(c.name);
-    auto v = colors->find(c.name);
-    if (v == colors->end()) return fail("field \"colors." + std::string(c.name) + "\" is missing");
-    if (!v->is_string() || !ParseColor(v->get<std::string>(), result.*(c.member)))
-      return fail("field \"colors." + std::string(c.name) + "\" must be a colour like \"#7A3B22\" (got " +
-                  v->dump() + ")");
-  }
+  // `whatFor` follows "is missing" where the name alone does not say what the colour is for.
+  auto readColor = [&](const std::string& name, Color& out, const std::string& whatFor) {
+    known.insert(name);
+    const std::string field = "field \"colors." + name + "\"";
+    auto v = colors->find(name);
+    if (v == colors->end()) return fail(field + " is missing" + whatFor);
+    if (!v->is_string() || !ParseColor(v->get<std::string>(), out))
+      return fail(field + " must be a colour like \"#7A3B22\" (got " + v->dump() + ")");
+    return true;
+  };
+  for (const Named& c : kColors)
+    if (!readColor(c.name, result.*(c.member), "")) return false;
+  for (const PackInfo& pack : PackInfo::All())
+    if (!readColor(pack.color, result.packColors[pack.color], " (the card of pack \"" + std::string(pack.key) + "\")"))
+      return false;
   for (const auto& [key, value] : colors->items())
     if (!known.count(key)) return fail("field \"colors." + key + "\" is not a colour of the screens");
   auto buttons = root.find("buttons");
@@ -127,6 +130,11 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
   result.invite = invite->get<std::string>();
   config = std::move(result);
   return true;
+}
+
+Color ScreensConfig::PackColor(const PackInfo& pack) const {
+  auto it = packColors.find(pack.color);
+  return it != packColors.end() ? it->second : Color{1, 1, 1, 1};
 }
 
 const ScreensConfig& ScreensConfig::Current() {

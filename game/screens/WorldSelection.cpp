@@ -8,29 +8,26 @@
 #include "game/levels/Intent.h"
 #include "game/screens/CameraScene.h"
 
-namespace {
-void Choose(std::unique_ptr<World> pack) {
-  Intent::world = std::move(pack);
-  CameraScene::ChangeScene(SceneName::LevelSelection);
-}
-}  // namespace
-
 void WorldSelection::Start() {
-  std::unique_ptr<World> packs[] = {std::make_unique<WorldBeginner>(), std::make_unique<WorldMedium>(),
-                                    std::make_unique<WorldHard>(), std::make_unique<WorldExtra>()};
-  for (auto& pack : packs) {
-    Engine& e = Engine::Current();
-    GameObject* label = e.Find(pack->Key() + "/Count");
+  Engine& e = Engine::Current();
+  for (const PackInfo& info : PackInfo::All()) {
+    PackWorld pack(info);
+    GameObject* label = e.Find(pack.Key() + "/Count");
     if (auto* text = label ? label->GetBehaviour<Text>() : nullptr)
-      text->text = std::to_string(pack->bestPassed()) + "/" + std::to_string(pack->Count());
+      text->text = std::to_string(pack.bestPassed()) + "/" + std::to_string(pack.Count());
     // The card's bar shows the same share.
-    if (GameObject* fill = e.Find(pack->Key() + "/Bar/Fill"))
+    if (GameObject* fill = e.Find(pack.Key() + "/Bar/Fill"))
       if (auto* image = fill->GetBehaviour<Image>())
-        image->fillAmount = pack->Count() > 0 ? static_cast<float>(pack->bestPassed()) / pack->Count() : 0.f;
+        image->fillAmount = pack.Count() > 0 ? static_cast<float>(pack.bestPassed()) / pack.Count() : 0.f;
   }
 }
 
-void WorldSelection::GoBeginner() { Choose(std::make_unique<WorldBeginner>()); }
-void WorldSelection::GoMedium() { Choose(std::make_unique<WorldMedium>()); }
-void WorldSelection::GoHard() { Choose(std::make_unique<WorldHard>()); }
-void WorldSelection::GoExtra() { Choose(std::make_unique<WorldExtra>()); }
+void WorldSelection::Go(const PackInfo& pack) {
+  Intent::world = std::make_unique<PackWorld>(pack);
+  CameraScene::ChangeScene(SceneName::LevelSelection);
+}
+
+void WorldSelection::GoBeginner() { Go(*PackInfo::ByKey("beginner")); }
+void WorldSelection::GoMedium() { Go(*PackInfo::ByKey("medium")); }
+void WorldSelection::GoHard() { Go(*PackInfo::ByKey("hard")); }
+void WorldSelection::GoExtra() { Go(*PackInfo::ByKey("extra")); }

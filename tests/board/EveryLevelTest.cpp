@@ -3,6 +3,7 @@
 // guards the tile rules and the catalogue together.
 #include <gtest/gtest.h>
 
+#include "game/levels/PackInfo.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -10,8 +11,10 @@ namespace {
 class EveryLevel : public BoardFixture {};
 
 TEST_F(EveryLevel, LaidOutAsMadeEveryLevelOfEveryPackLetsTheWaterReachTheDrain) {
-  int levels = 0;
-  for (const char* key : {"beginner", "medium", "hard", "extra"}) {
+  int levels = 0, planned = 0;
+  for (const PackInfo& info : PackInfo::All()) {
+    const char* key = info.key;
+    planned += info.levels;
     std::unique_ptr<World> pack = MakeWorldByKey(key);
     for (int id = 1; id <= pack->Count(); ++id) {
       const Level level = *pack->Get(id);
@@ -22,7 +25,7 @@ TEST_F(EveryLevel, LaidOutAsMadeEveryLevelOfEveryPackLetsTheWaterReachTheDrain) 
       ++levels;
     }
   }
-  EXPECT_EQ(levels, 3500);
+  EXPECT_EQ(levels, planned);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ const std::string kToLevelTwo =
     "tap-object PlayButton\nwait 60\n"                  // play (skipped after the app-open ad)
     "key back\nwait 60\n"                              // back to Home
     "tap-object PlayButton\nwait 240\n"                 // play
-    "tap-object Canvas/beginner\nwait 90\n"             // the beginner pack
+    "tap-object beginner\nwait 90\n"                    // the beginner pack
     "tap-object LevelButton/Text text=2\nwait 240\n";   // level 2
 
 struct Played {
@@ -178,7 +178,7 @@ TEST(AdsFlow, AnAnalyticsFileThatCannotBeWrittenCostsOnlyALogLine) {
   std::filesystem::create_directories(run.Path("data/analytics.jsonl"));  // a folder where the file should be
   run.WriteScript(
       "wait 1200\ntap-object PlayButton\nwait 60\nkey back\nwait 60\ntap-object PlayButton\nwait 240\n"
-      "tap-object Canvas/beginner\nwait 90\n");
+      "tap-object beginner\nwait 90\n");
   ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
   EXPECT_TRUE(run.Logged("warning: analytics: cannot write")) << run.log;
   EXPECT_TRUE(run.Logged("analytics: ad_impression \"Interstitial Ad Watched\""));

@@ -36,6 +36,13 @@ const nlohmann::json* At(const nlohmann::json& dump, const std::string& path) {
   return nullptr;
 }
 
+// The active object of that name, wherever it stands.
+const nlohmann::json* Named(const nlohmann::json& dump, const std::string& name) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == name && o["active"].get<bool>()) return &o;
+  return nullptr;
+}
+
 // What the player needs on a screen: everything drawn and active but the
 // backdrop, the ad overlay, and what a clipped view shows of its content.
 std::vector<const nlohmann::json*> Controls(const nlohmann::json& dump) {
@@ -115,12 +122,12 @@ nlohmann::json WalkToLevel(const std::string& name, const std::string& args, con
   checkScreen(home, "Home");
   nlohmann::json packs = walk.Dump(kToPacks);
   checkScreen(packs, "WorldSelection");
-  const nlohmann::json* card = At(packs, std::string("Canvas/") + c.pack);
+  const nlohmann::json* card = Named(packs, c.pack);  // on the canvas, or in a scroll view when more packs than fit
   if (!card) {
     ADD_FAILURE() << "no card for " << c.pack;
     return {};
   }
-  nlohmann::json levels = walk.Dump("tap-object Canvas/" + std::string(c.pack) + "\nwait 90\n");
+  nlohmann::json levels = walk.Dump("tap-object " + std::string(c.pack) + "\nwait 90\n");
   checkScreen(levels, "LevelSelection");
   const nlohmann::json* viewport = At(levels, "Canvas/LevelBtnLoader/Panel/Scroll View/Viewport");
   if (!viewport) {

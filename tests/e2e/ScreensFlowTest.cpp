@@ -19,7 +19,7 @@ const std::string kNoAds = "--ads fill=0 ";
 // Home is up at frame 1113 and settled a second later.
 const std::string kToHome = "wait 1180\n";
 const std::string kPlay = "tap-object PlayButton\nwait 90\n";
-const std::string kBeginner = "tap-object Canvas/beginner\nwait 90\n";
+const std::string kBeginner = "tap-object beginner\nwait 90\n";  // its card, wherever the cards stand
 std::string TapLevel(int level) { return "tap-object LevelButton/Text text=" + std::to_string(level) + "\n"; }
 const std::string kLevelOne = TapLevel(1) + "wait 100\n";
 const std::string kLevelThree = TapLevel(3) + "wait 100\n";

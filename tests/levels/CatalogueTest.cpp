@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/CatalogueTables.h"
 #include "game/levels/LevelPath.h"
+#include "game/levels/PackInfo.h"
 #include "game/levels/World.h"
 
 namespace {
-
-struct Pack {
-  const char* key;
-  std::span<const CatalogueEntry> (*table)();
-};
-const Pack kPacks[] = {
-    {"beginner", BeginnerTable}, {"medium", MediumTable}, {"hard", HardTable}, {"extra", ExtraTable}};
 
 // The levels drawn in advance, top row first, one string of six codes per row.
 struct Drawing {
@@ -50,10 +43,10 @@ TEST(Catalogue, DrawnLevelsAreKeptAsDrawn) {
 }
 
 TEST(Catalogue, FillCopiesEachTableInOrder) {
-  for (const Pack& pack : kPacks) {
+  for (const PackInfo& pack : PackInfo::All()) {
     SCOPED_TRACE(pack.key);
     std::unique_ptr<World> world = MakeWorldByKey(pack.key);
-    const std::span<const CatalogueEntry> table = pack.table();
+    const std::span<const CatalogueEntry> table = pack.table;
     ASSERT_EQ(world->Count(), static_cast<int>(table.size()));
     for (size_t i = 0; i < table.size(); ++i) {
       const Level& level = world->Get()[i];
@@ -68,7 +61,7 @@ TEST(Catalogue, FillCopiesEachTableInOrder) {
 // ends. On any source-to-drain path every bend that turns one way is matched by
 // one that turns back, so codes 3 and 5 (and 4 and 6) come in equal numbers.
 TEST(Catalogue, EveryLevelHasItsSolvedPath) {
-  for (const Pack& pack : kPacks) {
+  for (const PackInfo& pack : PackInfo::All()) {
     std::unique_ptr<World> world = MakeWorldByKey(pack.key);
     for (int id = 1; id <= world->Count(); ++id) {
       const Level& level = *world->Get(id);

@@ -90,9 +90,9 @@ TEST_F(WorldTest, AFullPackIsFilledOnce) {
 }
 
 TEST_F(WorldTest, FreshInstallOpensOnlyLevelOne) {
-  for (const char* key : {"beginner", "medium", "hard", "extra"}) {
-    SCOPED_TRACE(key);
-    std::unique_ptr<World> world = MakeWorldByKey(key);
+  for (const PackInfo& pack : PackInfo::All()) {
+    SCOPED_TRACE(pack.key);
+    std::unique_ptr<World> world = MakeWorldByKey(pack.key);
     EXPECT_EQ(world->bestPassed(), 0);
     EXPECT_FALSE(world->AlreadyPassed(1));
     EXPECT_FALSE(world->NotYetUnlocked(1));

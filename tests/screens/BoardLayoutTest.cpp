@@ -8,6 +8,7 @@
 
 #include "game/levels/Intent.h"
 #include "game/ads/BannerStrip.h"
+#include "game/levels/PackInfo.h"
 #include "support/GameTestEngine.h"
 
 namespace {
@@ -22,9 +23,11 @@ bool Inside(const nlohmann::json& rect, const RectF& area) {
 TEST(BoardLayout, EveryLevelShowsItsSourceValveAndDrainWholeAboveTheBannerStrip) {
   GameTestEngine t;
   const RectF free = BannerStrip::Above();
-  int levels = 0, badLevels = 0;
+  int levels = 0, planned = 0, badLevels = 0;
   std::ostringstream first;  // the first few faults, for the message
-  for (const char* key : {"beginner", "medium", "hard", "extra"}) {
+  for (const PackInfo& pack : PackInfo::All()) {
+    const char* key = pack.key;
+    planned += pack.levels;
     Intent::world = MakeWorldByKey(key);
     const int count = Intent::world->Count();
     for (int id = 1; id <= count; ++id) {
@@ -48,7 +51,7 @@ TEST(BoardLayout, EveryLevelShowsItsSourceValveAndDrainWholeAboveTheBannerStrip)
       ++levels;
     }
   }
-  EXPECT_EQ(levels, 3500);
+  EXPECT_EQ(levels, planned);
   EXPECT_EQ(badLevels, 0) << "levels with the source, valve or drain off the screen or under the banner strip:\n"
                           << first.str();
 }

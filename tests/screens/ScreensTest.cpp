@@ -5,13 +5,16 @@
 #include "engine/Collider.h"
 #include "engine/Image.h"
 #include "engine/Prefs.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AppOpenAdScript.h"
 #include "game/levels/Intent.h"
+#include "game/levels/PackInfo.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/audio/MusicManager.h"
+#include "game/screens/PackCards.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SelectWorld.h"
 #include "game/screens/Toast.h"
@@ -200,17 +203,16 @@ TEST_F(Packs, EachCardShowsPassedOverLevelsFromTheStore) {
 }
 
 TEST_F(Packs, ACardChoosesItsPackAndKeepsTheLevelNumberUntilALevelIsPressed) {
-  const struct {
-    const char* card;
-    const char* key;
-  } cases[] = {{"beginner", "beginner"}, {"medium", "medium"}, {"hard", "hard"}, {"extra", "extra"}};
-  for (auto& c : cases) {
+  for (size_t i = 0; i < PackInfo::All().size(); ++i) {
+    const PackInfo& pack = PackInfo::All()[i];
     Intent::level_id = 17;
     Load("WorldSelection");
     Seconds(1);
-    TapObject(c.card);
-    EXPECT_TRUE(FramesUntil("LevelSelection", 31)) << c.card;
-    EXPECT_EQ(Intent::world->Key(), c.key);
+    // Where there are more cards than fit, the player scrolls this one up first.
+    if (auto* scroll = t->FindObjectOfType<ScrollView>()) scroll->SetScrollOffset(PackCards::kPitch * static_cast<float>(i));
+    TapObject(pack.key);  // each card is named after its pack
+    EXPECT_TRUE(FramesUntil("LevelSelection", 31)) << pack.key;
+    EXPECT_EQ(Intent::world->Key(), pack.key);
     EXPECT_EQ(Intent::level_id, 17);
   }
 }
@@ -225,6 +227,9 @@ TEST(ScreensConfig, ABadFileNamesItsFieldAndLeavesTheConfigAlone) {
   } cases[] = {
       {"\"#7A3B22\"", "\"brown\"", "screens.json: field \"colors.panelText\" must be a colour like"},
       {"\"overlay\"", "\"overlayy\"", "screens.json: field \"colors.overlay\" is missing"},
+      {"\"extra\": \"#B07CE0\"", "\"extras\": \"#B07CE0\"",
+       "screens.json: field \"colors.extra\" is missing (the card of pack \"extra\")"},
+      {"\"#B07CE0\"", "\"purple\"", "screens.json: field \"colors.extra\" must be a colour like"},
       {"\"storePage\"", "\"storePages\"", "screens.json: field \"storePages\" is not a screens setting"},
       {"\"invite\"", "\"invites\"", "screens.json: field \"invites\" is not a screens setting"},
       {"{", "[", "screens.json: not valid JSON"},

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/LevelPath.h"
+#include "game/levels/PackInfo.h"
 #include "tools/levels/CatalogueSeed.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,12 @@ namespace {
 
 const std::string kTool = AQ_LEVELS_EXE;
 const fs::path kCommitted = fs::path(AQ_TESTS_DIR) / ".." / "game" / "levels" / "catalogue";
-const char* kTables[] = {"beginner.inc", "medium.inc", "hard.inc", "extra.inc"};
+
+size_t AllLevels() {
+  size_t levels = 0;
+  for (const PackInfo& pack : PackInfo::All()) levels += static_cast<size_t>(pack.levels);
+  return levels;
+}
 
 struct Result {
   int status;
@@ -78,14 +84,16 @@ class CatalogueTool : public ::testing::Test {
 TEST_F(CatalogueTool, CompiledCatalogueVerifies) {
   const Result r = RunTool("verify");
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("catalogue ok: 3500 levels in 4 packs"), std::string::npos) << r.output;
+  const std::string ok = "catalogue ok: " + std::to_string(AllLevels()) + " levels in " +
+                         std::to_string(PackInfo::All().size()) + " packs";
+  EXPECT_NE(r.output.find(ok), std::string::npos) << r.output;
 }
 
 TEST_F(CatalogueTool, StatsShowEveryPackOnTarget) {
   const Result r = RunTool("stats");
   EXPECT_EQ(r.status, 0);
-  for (const char* pack : {"beginner\n", "medium\n", "hard\n", "extra\n"})
-    EXPECT_NE(r.output.find(pack), std::string::npos) << pack;
+  for (const PackInfo& pack : PackInfo::All())
+    EXPECT_NE(r.output.find(std::string(pack.key) + "\n"), std::string::npos) << pack.key;
   EXPECT_EQ(r.output.find("off target"), std::string::npos) << r.output;
 }
 
@@ -93,7 +101,7 @@ TEST_F(CatalogueTool, ExportListsEveryLevelInPackAndIdOrder) {
   const Result r = RunTool("export");
   ASSERT_EQ(r.status, 0);
   const std::vector<std::string> lines = Lines(r.output);
-  ASSERT_EQ(lines.size(), 3500u);
+  ASSERT_EQ(lines.size(), AllLevels());
   EXPECT_EQ(lines.front(),
             "{\"pack\":\"beginner\",\"id\":1,\"start\":4,\"end\":5,\"grid\":[0,0,0,4,1,6,0,0,4,6,0,3,0,0,3,1,5,0,0,0,0,4,"
             "6,0,0,0,0,2,0,0,0,0,4,6,0,0,0,0,2,4,5,0,1,0,3,6,1,0]}");
@@ -111,7 +119,7 @@ TEST_F(CatalogueTool, ExportListsEveryLevelInPackAndIdOrder) {
 // Each case breaks an exported catalogue in one place; the check must name the fault.
 TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
   const std::vector<std::string> good = Lines(RunTool("export").output);
-  ASSERT_EQ(good.size(), 3500u);
+  ASSERT_EQ(good.size(), AllLevels());
   using Json = nlohmann::json;
   auto edited = [&](size_t index, const std::function<void(Json&)>& change) {
     std::vector<std::string> lines = good;
@@ -132,6 +140,13 @@ TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
     return static_cast<size_t>(path.cells[2].row * 6 + path.cells[2].column);
   };
   const Json medium1 = Json::parse(good[800]);
+  // The catalogue without one line; the last extra level is line 3499 however many packs follow.
+  auto without = [&](size_t index) {
+    std::vector<std::string> lines = good;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    return lines;
+  };
+  const size_t extraLast = 3499;
   const struct {
     const char* name;
     std::vector<std::string> lines;
@@ -148,7 +163,7 @@ TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
       {"a grid twice", edited(801, [&](Json& l) { l["grid"] = medium1["grid"]; }),
        "FAIL medium level 2: same grid as medium level 1"},
       {"column counts off", edited(2000, [](Json& l) { l["end"] = (l["end"].get<int>() + 1) % 6; }), "FAIL hard: end = "},
-      {"a pack short", std::vector<std::string>(good.begin(), good.end() - 1), "FAIL extra: 1099 levels, expected 1100"},
+      {"a pack short", without(extraLast), "FAIL extra: 1099 levels, expected 1100"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,7 +211,8 @@ TEST_F(CatalogueTool, GeneratorRebuildsTheCommittedTables) {
     const Result r = RunTool("generate --seed " + seed + " --out '" + (m_dir / run).string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
   }
-  for (const char* table : kTables) {
+  for (const PackInfo& pack : PackInfo::All()) {
+    const std::string table = std::string(pack.key) + ".inc";
     SCOPED_TRACE(table);
     const std::string first = ReadFile(m_dir / "first" / table);
     ASSERT_FALSE(first.empty());

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game/levels/LevelPath.h"
+#include "game/levels/PackInfo.h"
 #include "tools/levels/DrawnLevel.h"
 #include "tools/levels/PackFigures.h"
 #include "tools/levels/PackReport.h"
@@ -23,7 +24,7 @@ bool SameEntry(const CatalogueEntry& a, const CatalogueEntry& b) {
 
 std::vector<CatalogueCheck::Table> CatalogueCheck::Compiled() {
   std::vector<Table> tables;
-  for (const PackTargets& pack : PackTargets::All()) tables.push_back({&pack, pack.table()});
+  for (const PackInfo& pack : PackInfo::All()) tables.push_back({&PackTargets::Of(pack.key), pack.table});
   return tables;
 }
 

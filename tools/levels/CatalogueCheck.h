@@ -17,7 +17,8 @@ class CatalogueCheck {
     std::span<const CatalogueEntry> entries;
   };
 
-  // The compiled-in tables, in pack order.
+  // The compiled-in tables, in the order of PackInfo::All(); throws
+  // std::runtime_error when a pack has no figures.
   static std::vector<Table> Compiled();
 
   // Faults of one entry against the rules that hold for every level; empty when it is sound.

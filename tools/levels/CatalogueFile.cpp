@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/levels/PackTargets.h"
+#include "game/levels/PackInfo.h"
 
 namespace {
 bool IsInt32(const nlohmann::json& value) {
@@ -20,7 +20,7 @@ std::string ReadEntry(const nlohmann::json& line, const CatalogueFile::Tables& t
     if (!line.contains(field)) return std::string("field \"") + field + "\" is missing";
   if (!line["pack"].is_string()) return "field \"pack\" must be a text";
   const std::string key = line["pack"].get<std::string>();
-  const auto& packs = PackTargets::All();
+  const auto packs = PackInfo::All();
   for (pack = 0; pack < packs.size() && key != packs[pack].key; ++pack) {
   }
   if (pack == packs.size()) return "unknown pack \"" + key + "\"";
@@ -47,7 +47,7 @@ bool CatalogueFile::Read(const std::string& path, Tables& tables, std::string& e
     error = path + ": cannot be opened";
     return false;
   }
-  for (auto& table : tables) table.clear();
+  tables.assign(PackInfo::All().size(), {});
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;

@@ -1,7 +1,6 @@
 #pragma once
 // Reads a catalogue in the JSON-lines form that `aqueduct-levels export`
 // writes, so `verify` and `stats` can check tables before they are compiled in.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -9,8 +8,8 @@
 
 class CatalogueFile {
  public:
-  // One table per pack, in pack order; a pack the file lacks is left empty.
-  using Tables = std::array<std::vector<CatalogueEntry>, 4>;
+  // One table per pack, in the order of PackInfo::All(); a pack the file lacks is left empty.
+  using Tables = std::vector<std::vector<CatalogueEntry>>;
 
   // False with "FILE:LINE: reason" in `error` when the file cannot be read or a
   // line is not a level of the export form (ids must run 1, 2, 3 ... per pack).

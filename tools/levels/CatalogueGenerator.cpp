@@ -7,9 +7,11 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include "game/levels/LevelPath.h"
+#include "game/levels/PackInfo.h"
 #include "tools/levels/DrawnLevel.h"
 #include "tools/levels/PathSearch.h"
 #include "tools/levels/Rng.h"
@@ -24,16 +26,26 @@ constexpr int kBlock = Tolerance::kBlockSize;
 // ones, nudged where they only agree with the tile mean and the empty share
 // after rounding (beginner: 17.5 + 3.1 against 20.5 and 20.54 tiles).
 struct PackAims {
+  std::string_view key;
   double pathMean, offMean;            // whole pack
   double firstPathMean, firstOffMean;  // levels 1-100
   int pathSpread, offSpread;           // spread of the first draw, hundredths of a tile
 };
-constexpr PackAims kAims[4] = {
-    {17.45, 3.09, 17.7, 3.1, 200, 200},  // beginner: 20.54 tiles, 20.8 in the first hundred
-    {18.24, 6.15, 22.5, 7.65, 350, 300}, // medium: 24.39, first hundred 30.15
-    {23.2, 7.99, 27.0, 9.0, 500, 400},   // hard: 31.19, first hundred 36.0
-    {23.2, 7.44, 23.6, 7.5, 350, 300},   // extra: 30.64, first hundred 31.1
+constexpr PackAims kAims[] = {
+    {"beginner", 17.45, 3.09, 17.7, 3.1, 200, 200},  // 20.54 tiles, 20.8 in the first hundred
+    {"medium", 18.24, 6.15, 22.5, 7.65, 350, 300},   // 24.39, first hundred 30.15
+    {"hard", 23.2, 7.99, 27.0, 9.0, 500, 400},       // 31.19, first hundred 36.0
+    {"extra", 23.2, 7.44, 23.6, 7.5, 350, 300},      // 30.64, first hundred 31.1
 };
+
+// A pack without aims of its own steers straight for its figures, the first
+// hundred's path and off-path tiles in the shares of the whole pack's.
+PackAims AimsOf(const PackTargets& t) {
+  for (const PackAims& aims : kAims)
+    if (aims.key == t.key) return aims;
+  const double first = t.meanTilesFirst100 / (t.path.mean + t.offPath.mean);
+  return {t.key, t.path.mean, t.offPath.mean, t.path.mean * first, t.offPath.mean * first, 350, 300};
+}
 
 // Longest path with upward steps the plan asks for; longer ones are only
 // drawn without (they are the search's slowest).
@@ -96,7 +108,7 @@ int Snap(int hundredths, int low, int high) {
 
 class PackBuilder {
  public:
-  PackBuilder(const PackTargets& targets, const PackAims& aims, Rng rng, std::set<Grid>& usedGrids,
+  PackBuilder(const PackTargets& targets, PackAims aims, Rng rng, std::set<Grid>& usedGrids,
               std::set<PathKey>& usedPaths)
       : m_t(targets), m_aims(aims), m_rng(rng), m_usedGrids(usedGrids), m_usedPaths(usedPaths),
         m_levels(static_cast<size_t>(targets.levels)) {}
@@ -557,7 +569,7 @@ class PackBuilder {
   }
 
   const PackTargets& m_t;
-  const PackAims& m_aims;
+  const PackAims m_aims;
   Rng m_rng;
   std::set<Grid>& m_usedGrids;
   std::set<PathKey>& m_usedPaths;
@@ -576,9 +588,10 @@ std::vector<std::vector<CatalogueEntry>> CatalogueGenerator::Generate() {
   }
   Rng root(m_seed);
   std::vector<std::vector<CatalogueEntry>> tables;
-  const auto& packs = PackTargets::All();
+  const auto packs = PackInfo::All();
   for (size_t p = 0; p < packs.size(); ++p) {
-    PackBuilder builder(packs[p], kAims[p], root.Fork(p + 1), usedGrids, usedPaths);
+    const PackTargets& targets = PackTargets::Of(packs[p].key);
+    PackBuilder builder(targets, AimsOf(targets), root.Fork(p + 1), usedGrids, usedPaths);
     tables.push_back(builder.Build());
   }
   return tables;

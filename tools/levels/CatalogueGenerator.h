@@ -24,7 +24,8 @@ class CatalogueGenerator {
  public:
   explicit CatalogueGenerator(uint64_t seed) : m_seed(seed) {}
 
-  // The four tables in pack order (beginner, medium, hard, extra).
+  // One table a pack, in the order of PackInfo::All(); throws
+  // std::runtime_error when one cannot be made (or has no figures).
   std::vector<std::vector<CatalogueEntry>> Generate();
 
   // The C++ text of one table, as included by game/levels/CatalogueTables.cpp.

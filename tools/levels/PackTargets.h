@@ -3,6 +3,7 @@
 // shares and column counts, with the tolerances that the check allows.
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "game/levels/CatalogueTables.h"
 
@@ -26,10 +27,10 @@ struct PackTargets {
   std::array<int, 5> startCount;           // start = 1..5
   std::array<int, 6> endCount;             // end = 0..5
   int startEqualsEnd;
-  std::span<const CatalogueEntry> (*table)();
 
-  // The four packs in catalogue order: beginner, medium, hard, extra.
-  static const std::array<PackTargets, 4>& All();
+  // The figures of the pack `key` (a row of PackInfo::All()); throws
+  // std::runtime_error naming the pack when it has none here.
+  static const PackTargets& Of(std::string_view key);
 };
 
 // How far a figure may stray from its target.

@@ -3,7 +3,7 @@
 //   stats [--input FILE]        each pack's figures beside their targets
 //   verify [--input FILE]       every rule and figure; exit 1 with the faults
 //                               (--input: a catalogue in the export form instead of the compiled one)
-//   generate --seed N --out DIR write the four tables for seed N into DIR
+//   generate --seed N --out DIR write every pack's table for seed N into DIR
 //   joined [--trials N] [--seed N]
 //                               how often the random start angles already join a level
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/PackInfo.h"
 #include "tools/levels/CatalogueCheck.h"
 #include "tools/levels/CatalogueFile.h"
 #include "tools/levels/CatalogueGenerator.h"
@@ -147,10 +148,11 @@ int Generate(const Options& options) {
     return 1;
   }
   std::vector<CatalogueCheck::Table> check;
-  const auto& packs = PackTargets::All();
+  const auto packs = PackInfo::All();
   for (size_t p = 0; p < packs.size(); ++p) {
-    const std::string path = (std::filesystem::path(options.out) / CatalogueGenerator::TableFileName(packs[p])).string();
-    const std::string text = CatalogueGenerator::TableSource(packs[p], tables[p], *options.seed);
+    const PackTargets& targets = PackTargets::Of(packs[p].key);
+    const std::string path = (std::filesystem::path(options.out) / CatalogueGenerator::TableFileName(targets)).string();
+    const std::string text = CatalogueGenerator::TableSource(targets, tables[p], *options.seed);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
@@ -158,7 +160,7 @@ int Generate(const Options& options) {
       std::cerr << "aqueduct-levels: cannot write " << path << ": " << std::strerror(errno) << "\n";
       return 1;
     }
-    check.push_back({&packs[p], tables[p]});
+    check.push_back({&targets, tables[p]});
   }
   // The tables are written either way, so a miss can be looked at.
   const std::vector<std::string> faults = CatalogueCheck::Run(check);
@@ -215,11 +217,16 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
-  if (command == "export") return Export();
-  if (command == "stats") return Stats(options);
-  if (command == "verify") return Verify(options);
-  if (command == "generate") return Generate(options);
-  if (command == "joined") return Joined(options);
+  try {
+    if (command == "export") return Export();
+    if (command == "stats") return Stats(options);
+    if (command == "verify") return Verify(options);
+    if (command == "generate") return Generate(options);
+    if (command == "joined") return Joined(options);
+  } catch (const std::exception& error) {  // a pack without figures
+    std::cerr << "aqueduct-levels: " << error.what() << "\n";
+    return 1;
+  }
   std::cerr << "aqueduct-levels: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "support/Monkey.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   int events = 1000;
   bool back = true;
   std::vector<Monkey::Rect> controls;
+  std::vector<nlohmann::json> dumps;
+  std::vector<std::string> avoid;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seed" && i + 1 < argc) {
@@ -27,16 +30,30 @@ int main(int argc, char** argv) {
         std::cerr << "monkey-script: " << argv[i] << " is not a dump\n";
         return 2;
       }
-      auto more = Monkey::ControlsIn(dump);
-      controls.insert(controls.end(), more.begin(), more.end());
+      dumps.push_back(dump);
+    } else if (a == "--avoid" && i + 1 < argc) {
+      avoid.push_back(argv[++i]);
     } else if (a == "--no-back") {
       back = false;
     } else {
-      std::cerr << "usage: monkey-script --seed N --events M [--dump FILE ...] [--no-back]\n";
+      std::cerr << "usage: monkey-script --seed N --events M [--dump FILE ...] [--avoid PATH ...] [--no-back]\n";
       return 2;
     }
   }
+  std::vector<Monkey::Rect> avoided;
+  for (const nlohmann::json& dump : dumps) {
+    for (const std::string& path : avoid) {
+      auto more = Monkey::ControlsIn(dump, path);
+      avoided.insert(avoided.end(), more.begin(), more.end());
+    }
+    for (const Monkey::Rect& r : Monkey::ControlsIn(dump)) {
+      bool skip = false;
+      for (const Monkey::Rect& a : avoided) skip |= a.left == r.left && a.top == r.top;
+      if (!skip) controls.push_back(r);
+    }
+  }
   Monkey::Generator monkey(seed, controls);
+  monkey.Avoid(avoided);
   for (int i = 0; i < events; ++i) {
     std::string e = monkey.Event();
     if (!back && e == "key back\n") e = "wait 1\n";

@@ -37,10 +37,12 @@ class Random {
 
 // Every control a dump shows on the canvas: interactable widgets, the board's
 // tiles, the valve.
-inline std::vector<Rect> ControlsIn(const nlohmann::json& dump) {
+// With `pathPart`, only those whose path contains it.
+inline std::vector<Rect> ControlsIn(const nlohmann::json& dump, const std::string& pathPart = "") {
   std::vector<Rect> out;
   for (const auto& o : dump["objects"]) {
     if (!o.contains("rect") || !o.value("active", true)) continue;
+    if (!pathPart.empty() && o.value("path", std::string()).find(pathPart) == std::string::npos) continue;
     const bool control =
         o.value("interactable", false) || o.contains("dx") || o.contains("opened") || o.contains("isOn");
     if (!control) continue;
@@ -59,6 +61,8 @@ class Generator {
       : m_random(seed), m_controls(std::move(controls)) {}
 
   void AddControls(const std::vector<Rect>& more) { m_controls.insert(m_controls.end(), more.begin(), more.end()); }
+  // Places no press or release lands in (a long run that must stay put).
+  void Avoid(const std::vector<Rect>& places) { m_avoid.insert(m_avoid.end(), places.begin(), places.end()); }
   Random& Rand() { return m_random; }
 
   // One event: its script lines (each ending in a newline).
@@ -98,7 +102,17 @@ class Generator {
     std::string Text() const { return std::to_string(x) + " " + std::to_string(y); }
   };
 
-  Point Anywhere() { return {m_random.Between(0, kWidth - 1), m_random.Between(0, kHeight - 1)}; }
+  bool Avoided(const Point& p) const {
+    for (const Rect& r : m_avoid)
+      if (p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height) return true;
+    return false;
+  }
+  Point Anywhere() {
+    Point p{m_random.Between(0, kWidth - 1), m_random.Between(0, kHeight - 1)};
+    for (int tries = 0; tries < 100 && Avoided(p); ++tries)
+      p = {m_random.Between(0, kWidth - 1), m_random.Between(0, kHeight - 1)};
+    return p;
+  }
   Point OnAControl() {
     if (m_controls.empty()) return Anywhere();
     const Rect& r = m_controls[static_cast<size_t>(m_random.Between(0, static_cast<int>(m_controls.size()) - 1))];
@@ -116,6 +130,7 @@ class Generator {
     Point b{a.x + m_random.Between(-reach, reach), a.y + m_random.Between(-reach, reach)};
     b.x = b.x < 0 ? 0 : b.x >= kWidth ? kWidth - 1 : b.x;
     b.y = b.y < 0 ? 0 : b.y >= kHeight ? kHeight - 1 : b.y;
+    if (Avoided(b)) b = a;
     return "drag " + a.Text() + " " + b.Text() + " " + std::to_string(m_random.Between(1, 40)) + "\n";
   }
   std::string Wait(int lo, int hi) {
@@ -125,6 +140,7 @@ class Generator {
 
   Random m_random;
   std::vector<Rect> m_controls;
+  std::vector<Rect> m_avoid;
 };
 
 // The frames a script takes, as the game's script runner spends them: a wait

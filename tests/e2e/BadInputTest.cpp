@@ -73,6 +73,7 @@ TEST(BadInput, EveryMissingOrBrokenAssetFileExitsWithOneNamingIt) {
     const char* file;                      // in the assets folder
     std::function<void(const fs::path&)> damage;
     const char* args = "--frames 5";  // the loading scene reads the config files
+    bool window = false;              // SDL's dummy video driver instead of headless
   };
   const std::string nulTail("{}\0garbage", 10);
   const Case cases[] = {
@@ -87,13 +88,18 @@ TEST(BadInput, EveryMissingOrBrokenAssetFileExitsWithOneNamingIt) {
        }},
       {"svg/board.svg", [](const fs::path& f) { std::ofstream(f) << "this is not a picture"; },
        "--scene Game --pack beginner --level 1 --frames 5"},
+      // an SVG that the rasteriser itself rejects (no size)
+      {"svg/board.svg", [](const fs::path& f) { std::ofstream(f) << "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>"; },
+       "--scene Game --pack beginner --level 1 --frames 5"},
+      {"sounds/coin.wav", [](const fs::path& f) { std::ofstream(f) << "RIFF....WAVEfmt broken"; }, "--frames 5", true},
   };
   for (const auto& c : cases) {
     GameRun run("asset-file");
     fs::path assets = run.dir / "assets";
     fs::copy(AQ_ASSETS_DIR, assets, fs::copy_options::recursive);
     c.damage(assets / c.file);
-    EXPECT_EQ(run.Run(std::string(c.args) + " --assets " + assets.string(), false), 1)
+    const std::string args = std::string(c.args) + " --assets " + assets.string();
+    EXPECT_EQ(c.window ? run.RunInWindow(args, false) : run.Run(args, false), 1)
         << c.file;
     EXPECT_NE(run.stderrText.find("aqueduct: missing or broken asset: " + (assets / c.file).string() + ": "),
               std::string::npos)

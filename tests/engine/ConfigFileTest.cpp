@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/ConfigFile.h"
 #include "engine/Script.h"
@@ -27,30 +28,32 @@ const Planted kPlanted[] = {
     {"missing", [](const fs::path&) {}, "No such file"},
 };
 
-fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("aq-config-" + name + "-" + std::to_string(::getpid()));
+// Plants each of kPlanted in turn as DIR/NAME and hands it to `check`.
+void ForEachPlanted(const std::string& name, const std::function<void(const fs::path&, const Planted&)>& check) {
+  const fs::path dir = fs::temp_directory_path() / ("aq-config-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  return dir;
+  for (const auto& c : kPlanted) {
+    fs::remove_all(dir / name);
+    c.plant(dir / name);
+    check(dir / name, c);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(ConfigFile, OnlyASmallRegularFileIsRead) {
-  fs::path dir = FreshDir("read");
-  for (const auto& c : kPlanted) {
-    fs::path file = dir / "ads.json";
-    fs::remove_all(file);
-    c.plant(file);
+  ForEachPlanted("ads.json", [](const fs::path& file, const Planted& c) {
     std::string text, error;
     EXPECT_FALSE(ConfigFile::Read(file.string(), text, error)) << c.name;
     EXPECT_EQ(error.rfind(file.string() + ": cannot be read (", 0), 0u) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
-  }
-  fs::remove_all(dir / "ads.json");
-  std::ofstream(dir / "ads.json") << "{" << std::string((1 << 20) + 1, ' ') << "}";
+  });
+  const fs::path big = fs::temp_directory_path() / ("aq-config-big-" + std::to_string(::getpid()));
+  std::ofstream(big) << "{" << std::string((1 << 20) + 1, ' ') << "}";
   std::string text, error;
-  EXPECT_FALSE(ConfigFile::Read((dir / "ads.json").string(), text, error));
+  EXPECT_FALSE(ConfigFile::Read(big.string(), text, error));
   EXPECT_NE(error.find("larger than 1048576 bytes"), std::string::npos) << error;
-  fs::remove_all(dir);
+  fs::remove(big);
 }
 
 TEST(ConfigFile, ANulByteIsNotTheEndOfTheFile) {
@@ -62,11 +65,7 @@ TEST(ConfigFile, ANulByteIsNotTheEndOfTheFile) {
 }
 
 TEST(Script, OnlyASmallRegularFileIsReadAsAScript) {
-  fs::path dir = FreshDir("script");
-  for (const auto& c : kPlanted) {
-    fs::path file = dir / "moves.txt";
-    fs::remove_all(file);
-    c.plant(file);
+  ForEachPlanted("moves.txt", [](const fs::path& file, const Planted& c) {
     try {
       Script::Parse(file.string());
       ADD_FAILURE() << "accepted: " << c.name;
@@ -74,8 +73,7 @@ TEST(Script, OnlyASmallRegularFileIsReadAsAScript) {
       EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": cannot read the script (", 0), 0u) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << c.name << ": " << e.what();
     }
-  }
-  fs::remove_all(dir);
+  });
 }
 
 }  // namespace

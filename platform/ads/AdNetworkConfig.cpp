@@ -14,7 +14,8 @@ using nlohmann::json;
 constexpr double kMaxSeconds = 600.0;  // a ten-minute ad is a typo, not a setting
 
 std::string Shown(const json& value) {
-  std::string text = value.dump();
+  // Replaced, not thrown on: a value from the command line may not be UTF-8.
+  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return text;
 }

@@ -36,26 +36,30 @@ printf 'wait 90\ndump %s\n' "$WORK/board.json" >"$WORK/look.script"
 "$GAME" "${ARGS[@]}" --script "$WORK/look.script" 2>/dev/null
 
 # One cycle: a burst of monkey events (no back key, and never on the valve or
-# the back button, so the board stays up and the water on), a drawn frame (headless frames are drawn only when asked), then
-# a long stretch of spraying water. Headless frames cost about a microsecond
-# when nothing is drawn, so an hour of wall time is years of game time: the
-# script stays small and the spray runs through billions of frames.
-WAIT_FRAMES=3000000
+# the back button, so the board stays up and the water on), a drawn frame
+# (headless frames are drawn only when asked), then a long stretch of
+# spraying water. Headless frames cost about a microsecond when nothing is
+# drawn, so an hour of wall time is years of game time; a burst every few
+# seconds keeps the script (read whole at the start) small.
+EVENTS=100
+CYCLE_SECONDS=6
 cycle() {
-  "$MONKEY" --seed "$1" --events 300 --no-back --dump "$WORK/board.json" --avoid valve --avoid BackButton
+  "$MONKEY" --seed "$1" --events "$EVENTS" --no-back --dump "$WORK/board.json" --avoid valve --avoid BackButton
   echo "screenshot $WORK/frame.png"
-  echo "wait $WAIT_FRAMES"
+  echo "wait $2"
 }
 
-# How long one cycle takes on this machine, to size the script.
-cycle "$SEED" >"$WORK/calibrate.script"
+# How fast frames go on this machine, to size the waits and the script.
+cycle "$SEED" 3000000 >"$WORK/calibrate.script"
 start_ns=$(date +%s%N)
 "$GAME" "${ARGS[@]}" --script "$WORK/calibrate.script" 2>/dev/null
-cycle_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
-(( cycle_ms > 0 )) || cycle_ms=1
-cycles=$(( SECONDS_WANTED * 1000 / cycle_ms + 2 ))
-echo "soak: ${SECONDS_WANTED}s, one cycle (300 events + $WAIT_FRAMES frames) takes ${cycle_ms} ms: $cycles cycles"
-for ((i = 0; i < cycles; ++i)); do cycle $((SEED * 100000 + i)); done >"$WORK/soak.script"
+calibrate_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
+(( calibrate_ms > 0 )) || calibrate_ms=1
+wait_frames=$(( 3000000 * CYCLE_SECONDS * 1000 / calibrate_ms ))
+(( wait_frames < 2000000000 )) || wait_frames=2000000000
+cycles=$(( SECONDS_WANTED * 3 / (2 * CYCLE_SECONDS) + 2 ))  # more than it needs: stopped on time
+echo "soak: ${SECONDS_WANTED}s; 3,000,000 frames took ${calibrate_ms} ms here: $cycles cycles of $EVENTS events and $wait_frames frames"
+for ((i = 0; i < cycles; ++i)); do cycle $((SEED * 100000 + i)) "$wait_frames"; done >"$WORK/soak.script"
 
 rm -rf "$WORK/data"
 "$GAME" "${ARGS[@]}" --script "$WORK/soak.script" --log "$WORK/log.txt" 2>"$WORK/stderr.txt" &

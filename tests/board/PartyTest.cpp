@@ -7,16 +7,7 @@
 
 namespace {
 
-class PartyTest : public BoardFixture {
- protected:
-  ParticleEmitter* Spray() { return t->Find("Water")->GetBehaviour<ParticleEmitter>(); }
-  Vec3 SprayAt() { return t->Find("Water")->Position(); }
-};
-
-const Level& BeginnerOne() {
-  static WorldBeginner pack;
-  return *pack.Get(1);
-}
+class PartyTest : public BoardFixture {};
 
 TEST_F(PartyTest, TheSolvedFirstLevelReachesTheDrainThroughAllItsPathTiles) {
   Load(BeginnerOne());

@@ -13,8 +13,6 @@ namespace {
 
 class WaterEndTest : public BoardFixture {
  protected:
-  ParticleEmitter* Spray() { return t->Find("Water")->GetBehaviour<ParticleEmitter>(); }
-  Vec3 SprayAt() { return t->Find("Water")->Position(); }
   int WetTiles() {
     int wet = 0;
     for (Pipe* p : t->FindObjectsOfType<Pipe>()) wet += p->WaterShown();
@@ -255,11 +253,6 @@ TEST_F(WaterEndTest, TheSprayLeavesTheLastTileByItsOpenEndWhicheverSideTheWaterC
 }
 
 // ------------------------------------------------------------ the valve
-
-const Level& BeginnerOne() {
-  static WorldBeginner pack;
-  return *pack.Get(1);
-}
 
 TEST_F(WaterEndTest, WithTheValveClosedNoTileShowsWaterAndNoSprayRunsUntilItOpensAgain) {
   Load(BeginnerOne());

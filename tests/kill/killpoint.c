@@ -22,6 +22,7 @@
  *                  named like the store, also "state <its text on one line>"
  */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -38,9 +39,9 @@
 #define MAX_FDS 1024
 #define PATH_LEN 1024
 
-static char watched[MAX_FDS];        /* by descriptor: opened on a watched path */
+static char watched[MAX_FDS]; /* by descriptor: opened on a watched path */
 static char fdPath[MAX_FDS][PATH_LEN];
-static int counts[16];               /* by kind; 0 is every kind together */
+static int counts[16]; /* by kind; 0 is every kind together */
 static int total;
 
 enum { ANY, OPEN, WRITE, FSYNC, CLOSE, RENAME, LOCK, UNLINK };
@@ -178,50 +179,38 @@ static int OpenCommon(int dirfd, const char* path, int flags, mode_t mode, int u
   const int kill = watch && Step(OPEN, absolute);
   if (kill && !When("after")) Die();
   int fd = useAt ? realOpenat(dirfd, path, flags, mode) : realOpen(path, flags, mode);
-  if (watch) Remember(fd, absolute);
-  else if (fd >= 0 && fd < MAX_FDS) watched[fd] = 0;
+  if (watch)
+    Remember(fd, absolute);
+  else if (fd >= 0 && fd < MAX_FDS)
+    watched[fd] = 0;
   if (kill) Die();
   return fd;
 }
 
-int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = (mode_t)va_arg(ap, int);
-    va_end(ap);
+/* The mode argument, there only when the flags create a file. */
+#define MODE_ARG(mode)                 \
+  mode_t mode = 0;                     \
+  if (flags & (O_CREAT | O_TMPFILE)) { \
+    va_list ap;                        \
+    va_start(ap, flags);               \
+    mode = (mode_t)va_arg(ap, int);    \
+    va_end(ap);                        \
   }
+
+int open(const char* path, int flags, ...) {
+  MODE_ARG(mode)
   return OpenCommon(AT_FDCWD, path, flags, mode, 0);
 }
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = (mode_t)va_arg(ap, int);
-    va_end(ap);
-  }
+  MODE_ARG(mode)
   return OpenCommon(AT_FDCWD, path, flags, mode, 0);
 }
 int openat(int dirfd, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = (mode_t)va_arg(ap, int);
-    va_end(ap);
-  }
+  MODE_ARG(mode)
   return OpenCommon(dirfd, path, flags, mode, 1);
 }
 int openat64(int dirfd, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = (mode_t)va_arg(ap, int);
-    va_end(ap);
-  }
+  MODE_ARG(mode)
   return OpenCommon(dirfd, path, flags, mode, 1);
 }
 int creat(const char* path, mode_t mode) { return OpenCommon(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode, 0); }
@@ -256,43 +245,61 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
   return n;
 }
 
-/* One watched call on a descriptor that takes an int and returns an int. */
-#define FD_CALL(name, kind, forget)                                  \
-  int name(int fd) {                                                 \
-    static int (*real)(int);                                         \
-    if (!real) real = (int (*)(int))Real(#name);                     \
-    if (!WatchedFd(fd)) return real(fd);                             \
-    const int kill = Step(kind, fdPath[fd]);                         \
-    if (kill && !When("after")) Die();                               \
-    if (forget) watched[fd] = 0;                                     \
-    int r = real(fd);                                                \
-    if (kill) Die();                                                 \
-    return r;                                                        \
-  }
-FD_CALL(fsync, FSYNC, 0)
-FD_CALL(fdatasync, FSYNC, 0)
-FD_CALL(close, CLOSE, 1)
+/* Counts a call on `fd` when it is watched and dies before it when that
+ * is the one; true when it is to die after it. */
+static int Around(int kind, int fd) {
+  if (!WatchedFd(fd)) return 0;
+  const int kill = Step(kind, fdPath[fd]);
+  if (kill && !When("after")) Die();
+  return kill;
+}
 
+int fsync(int fd) {
+  static int (*real)(int);
+  if (!real) real = (int (*)(int))Real("fsync");
+  const int kill = Around(FSYNC, fd), r = real(fd);
+  if (kill) Die();
+  return r;
+}
+int fdatasync(int fd) {
+  static int (*real)(int);
+  if (!real) real = (int (*)(int))Real("fdatasync");
+  const int kill = Around(FSYNC, fd), r = real(fd);
+  if (kill) Die();
+  return r;
+}
+int close(int fd) {
+  static int (*real)(int);
+  if (!real) real = (int (*)(int))Real("close");
+  const int kill = Around(CLOSE, fd);
+  if (fd >= 0 && fd < MAX_FDS) watched[fd] = 0;
+  const int r = real(fd);
+  if (kill) Die();
+  return r;
+}
 int flock(int fd, int operation) {
   static int (*real)(int, int);
   if (!real) real = (int (*)(int, int))Real("flock");
-  if (!WatchedFd(fd)) return real(fd, operation);
-  const int kill = Step(LOCK, fdPath[fd]);
-  if (kill && !When("after")) Die();
-  int r = real(fd, operation);
+  const int kill = Around(LOCK, fd), r = real(fd, operation);
+  if (kill) Die();
+  return r;
+}
+int ftruncate(int fd, off_t length) {
+  static int (*real)(int, off_t);
+  if (!real) real = (int (*)(int, off_t))Real("ftruncate");
+  const int kill = Around(WRITE, fd), r = real(fd, length);
   if (kill) Die();
   return r;
 }
 
-int ftruncate(int fd, off_t length) {
-  static int (*real)(int, off_t);
-  if (!real) real = (int (*)(int, off_t))Real("ftruncate");
-  if (!WatchedFd(fd)) return real(fd, length);
-  const int kill = Step(WRITE, fdPath[fd]);
-  if (kill && !When("after")) Die();
-  int r = real(fd, length);
-  if (kill) Die();
-  return r;
+/* A folder listing closes its descriptor inside the C library, out of our
+ * sight: forget it here, or a later file given the same number would count. */
+int closedir(DIR* dir) {
+  static int (*real)(DIR*);
+  if (!real) real = (int (*)(DIR*))Real("closedir");
+  const int fd = dirfd(dir);
+  if (fd >= 0 && fd < MAX_FDS) watched[fd] = 0;
+  return real(dir);
 }
 
 static int RenameCommon(int fromDir, const char* from, int toDir, const char* to, unsigned flags, int useAt) {

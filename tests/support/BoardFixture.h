@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/ParticleEmitter.h"
 #include "game/audio/MusicManager.h"
 #include "game/board/BoardPieces.h"
 #include "game/board/BoardTemplates.h"
@@ -47,7 +48,8 @@ struct BoardTestEngine : TestEngine {
     BoardTemplates::Register(engine->Templates());
     engine->Scenes().Add("Game", [] {
       GameObject* camera = Engine::Current().CreateObject("Main Camera");
-      BoardView::Fit(*camera->AddBehaviour<Camera>(), {0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight - kStripHeight});
+      BoardView::Fit(*camera->AddBehaviour<Camera>(),
+                     {0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight - kStripHeight});
       MusicManager::CreatePlayer();
       BoardPieces::Build();
       BoardPieces::BuildParty();
@@ -71,6 +73,13 @@ class BoardFixture : public ::testing::Test {
   void LoadRows(const std::vector<std::string>& rows, int start, int end) { Load(LevelFromRows(rows, start, end)); }
 
   Pipe* At(int dx, int dy) { return Pipe::GetByDiscreteCoordinate(dx, dy); }
+  // The spray at the end of the water's line, and where it stands.
+  ParticleEmitter* Spray() { return t->Find("Water")->GetBehaviour<ParticleEmitter>(); }
+  Vec3 SprayAt() { return t->Find("Water")->Position(); }
+  static const Level& BeginnerOne() {
+    static WorldBeginner pack;
+    return *pack.Get(1);
+  }
   void SetAngle(int dx, int dy, float angle) {
     Pipe* p = At(dx, dy);
     ASSERT_NE(p, nullptr) << dx << "," << dy;

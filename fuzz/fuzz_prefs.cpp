@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(fs::exists(file), "an accepted file was moved away");
     return 0;
   }
-  FUZZ_CHECK(prefs.Values().empty(), "a refused file left values in the store");
+  FUZZ_CHECK(prefs.Values().empty(), "the store took a file that is not an object of key -> 32-bit integer");
   FUZZ_CHECK(!fs::exists(file), "a refused file was left in place");
   bool keptAside = false;
   for (const auto& entry : fs::directory_iterator(dir))

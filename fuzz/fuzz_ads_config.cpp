@@ -1,12 +1,13 @@
 // assets/config/ads.json through AdsConfig::Parse. A refusal is a false
 // return with a message naming the file; Parse throws nothing, so any
 // exception is a finding, and so is an accepted file whose unit lists are
-// shorter than the controllers index.
+// shorter than the controllers index or that holds a NUL byte.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "AcceptedJson.h"
 #include "FuzzCheck.h"
 #include "game/ads/AdsConfig.h"
 
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(error.rfind("ads.json: ", 0) == 0, "a refusal that does not name the file");
     return 0;
   }
+  CheckAcceptedJsonText(text);
   FUZZ_CHECK(config.interstitialAdIDS.size() >= AdsConfig::kPrioritySlots, "too few interstitial units");
   FUZZ_CHECK(config.rewardedVideoAdIDS.size() >= AdsConfig::kPrioritySlots, "too few rewarded units");
   FUZZ_CHECK(!config.rewardedInterstitialAdIDS.empty(), "no rewarded interstitial unit");

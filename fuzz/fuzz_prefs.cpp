@@ -37,8 +37,11 @@ const fs::path& DataDir() {
 }
 
 // What the store should hold: the values when the text is an object of
-// key -> integer within int, else nothing (the file is refused).
+// key -> integer within int, else nothing (the file is refused). JSON has no
+// raw NUL byte anywhere, but the JSON library stops reading at one, so it
+// cannot be the judge of that.
 bool Expected(const std::string& text, std::map<std::string, int>& out) {
+  if (text.find('\0') != std::string::npos) return false;
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return false;
   for (const auto& [key, value] : doc.items()) {

@@ -2,12 +2,13 @@
 // false return with a message naming the file (Current() turns it into the
 // AssetError that stops the run); Parse itself throws nothing, so any
 // exception is a finding, and so is an accepted file with a number outside
-// its range or a pack without its card colour.
+// its range, a pack without its card colour, or a NUL byte.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "AcceptedJson.h"
 #include "FuzzCheck.h"
 #include "game/screens/ScreensConfig.h"
 
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(error.rfind(std::string(ScreensConfig::kFile) + ": ", 0) == 0, "a refusal that does not name the file");
     return 0;
   }
+  CheckAcceptedJsonText(text);
   FUZZ_CHECK(Within(config.hoverLighten, 0, 1) && Within(config.pressShade, 0, 1), "a shade outside 0..1");
   FUZZ_CHECK(Within(config.hoverScale, 0.5f, 2) && Within(config.pressScale, 0.5f, 2), "a scale outside 0.5..2");
   FUZZ_CHECK(!config.storePage.empty() && !config.invite.empty(), "an empty store page or invitation");

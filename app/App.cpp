@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "app/AppSession.h"
+#include "app/LogTarget.h"
 #include "app/PlatformServices.h"
 #include "game/screens/Registration.h"
 #include "engine/Assets.h"
@@ -48,6 +50,12 @@ int BadInput(const std::string& message) {
   return kExitBadInput;
 }
 
+// `what`: "PATH: why".
+int BrokenAsset(const std::string& what) {
+  std::cerr << "aqueduct: missing or broken asset: " << what << "\n";
+  return kExitAsset;
+}
+
 // Applies --scene/--pack/--level; returns the scene to start in, or an error.
 std::string ChooseStart(const CommandLine& o, Engine& engine, std::string& error) {
   if (!o.pack.empty()) {
@@ -85,7 +93,12 @@ int RunApp(const CommandLine& o) {
     return 0;
   }
   Assets::SetRoot(FindAssets(o.assets));
-  if (!o.log.empty() && !Log::OpenFile(o.log)) return BadInput("cannot write the log file " + o.log);
+  if (!fs::is_directory(Assets::Root())) return BrokenAsset(Assets::Root() + ": no such folder");
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  if (!o.log.empty()) {
+    if (std::string clash = LogTargetClash(o.log, o.script, dataDir); !clash.empty()) return BadInput(clash);
+    if (!Log::OpenFile(o.log)) return BadInput("cannot write the log file " + o.log);
+  }
   Log::Info("assets: " + Assets::Root());
 
   std::optional<Script> script;
@@ -119,10 +132,13 @@ int RunApp(const CommandLine& o) {
   RegisterScreens(engine.Scenes());
   RegisterTemplates(engine.Templates());
 
-  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   Prefs::Current().Open(dataDir);
   std::string platformError;
-  session.platform = PlatformServices::Create(engine, dataDir, o.ads, o.headless, platformError);
+  try {
+    session.platform = PlatformServices::Create(engine, dataDir, o.ads, o.headless, platformError);
+  } catch (const AssetError& e) {
+    return BrokenAsset(e.what());
+  }
   if (!session.platform) return BadInput(platformError);
   uint64_t seed = o.seed ? *o.seed
                          : o.headless ? 1
@@ -149,7 +165,7 @@ int RunApp(const CommandLine& o) {
       double started = backend->RealTime();
       engine.RunFrame();
       ++frames;
-      if (!engine.FatalError().empty()) throw AssetError("", engine.FatalError());
+      if (!engine.FatalError().empty()) return BrokenAsset(engine.FatalError());
       if (!o.headless) {
         if (engine.Idle() && !scriptRunning) {
           // Nothing moves: sleep until an event or the next timer.
@@ -168,10 +184,14 @@ int RunApp(const CommandLine& o) {
       engine.RunFrame();
     }
   } catch (const AssetError& e) {
-    std::cerr << "aqueduct: missing or broken asset: " << e.what() << "\n";
-    return kExitAsset;
+    return BrokenAsset(e.what());
   } catch (const ScriptError& e) {
     return BadInput(e.what());
+  }
+  const auto& failed = engine.FailedScreenshots();
+  if (!o.screenshot.empty() && std::find(failed.begin(), failed.end(), o.screenshot) != failed.end()) {
+    std::cerr << "aqueduct: cannot write screenshot " << o.screenshot << "\n";
+    return kExitAsset;
   }
   Log::Info("quit");
   return engine.ExitCode();

@@ -28,7 +28,12 @@ std::unique_ptr<PlatformServices> PlatformServices::Create(Engine& engine, const
                                                            const std::string& adsOverrides, bool headless,
                                                            std::string& error) {
   AdNetworkConfig config;
-  if (!AdNetworkConfig::LoadFile(Assets::ConfigPath("adnetwork.json"), config, error)) return nullptr;
+  const std::string path = Assets::ConfigPath("adnetwork.json");
+  if (!AdNetworkConfig::LoadFile(path, config, error)) {
+    // The loader's message starts with the path; AssetError adds it again.
+    if (error.rfind(path + ": ", 0) == 0) error.erase(0, path.size() + 2);
+    throw AssetError(path, error);
+  }
   if (!adsOverrides.empty() && !AdNetworkConfig::ApplyOverrides(adsOverrides, config, error)) return nullptr;
 
   auto s = std::make_unique<PlatformServices>();

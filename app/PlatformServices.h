@@ -5,8 +5,9 @@
 // JSON-lines analytics sink, the share sheet and the link opener.
 //
 // Lifecycle: Create() before the first scene loads; the object lives until
-// the engine is gone. A bad ad-network configuration is reported through
-// `error` (the file or option and the field).
+// the engine is gone. A missing or broken adnetwork.json throws AssetError
+// (an asset: exit code 1); a bad --ads override comes back through `error`
+// (bad input: exit code 2).
 #include <memory>
 #include <string>
 
@@ -26,7 +27,7 @@ struct PlatformServices {
 
   static constexpr const char* kPackageId = AppIdentity::kPackageId;
 
-  // Returns nullptr and sets `error` when a configuration is bad.
+  // Returns nullptr and sets `error` when --ads is bad; throws AssetError for the file.
   static std::unique_ptr<PlatformServices> Create(Engine& engine, const std::string& dataDir,
                                                   const std::string& adsOverrides, bool headless,
                                                   std::string& error);

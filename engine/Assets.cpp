@@ -1,11 +1,12 @@
 #include "engine/Assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/FileRead.h"
 
 namespace {
 std::string g_root = "assets";
+constexpr size_t kMaxAsset = size_t{16} << 20;  // a picture is a few KiB
 }
 
 namespace Assets {
@@ -27,11 +28,15 @@ std::string SoundPath(const std::string& clip) {
 std::string ConfigPath(const std::string& name) { return g_root + "/config/" + name; }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AssetError(path, "missing or unreadable");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw AssetError(path, "read failed");
-  return ss.str();
+  std::string text, why;
+  switch (FileRead::Regular(path, kMaxAsset, text, why)) {
+    case FileRead::Result::Ok:
+      return text;
+    case FileRead::Result::Missing:
+      throw AssetError(path, "missing");
+    case FileRead::Result::Failed:
+      break;
+  }
+  throw AssetError(path, "unreadable (" + why + ")");
 }
 }  // namespace Assets

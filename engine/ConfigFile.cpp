@@ -1,30 +1,32 @@
 #include "engine/ConfigFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "engine/FileRead.h"
 
 namespace ConfigFile {
 
 bool Read(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
+  std::string why;
+  switch (FileRead::Regular(path, FileRead::kConfigLimit, text, why)) {
+    case FileRead::Result::Ok:
+      return true;
+    case FileRead::Result::Missing:
+      why = "No such file or directory";
+      break;
+    case FileRead::Result::Failed:
+      break;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  text = ss.str();
-  return true;
+  error = path + ": cannot be read (" + why + ")";
+  return false;
 }
 
 bool ParseObject(std::string_view text, const std::string& fileName, const std::string& holds,
                  nlohmann::json& root, std::string& error) {
+  // The JSON reader takes a NUL byte for the end of the input and would
+  // quietly ignore what follows.
+  if (text.find('\0') != std::string_view::npos) {
+    error = fileName + ": not valid JSON: holds a NUL byte at byte " + std::to_string(text.find('\0'));
+    return false;
+  }
   try {
     root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {

@@ -7,7 +7,8 @@
 #include <string_view>
 
 namespace ConfigFile {
-// The whole file; false with "PATH: cannot be read (reason)" in `error`.
+// The whole file, when it is a regular file of at most 1 MiB; false with
+// "PATH: cannot be read (reason)" in `error`.
 bool Read(const std::string& path, std::string& text, std::string& error);
 // One JSON object; false with "NAME: not valid JSON: ..." or
 // "NAME: must hold one JSON object of HOLDS" in `error`.

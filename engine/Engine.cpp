@@ -318,8 +318,10 @@ void Engine::RunFrame() {
     for (auto& path : m_screenshots) {
       if (m_backend.SaveFrame(path))
         Log::Info("screenshot: " + path);
-      else
+      else {
         Log::Error("cannot write screenshot " + path);
+        m_failedScreenshots.push_back(path);
+      }
     }
     m_screenshots.clear();
   }

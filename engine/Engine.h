@@ -150,6 +150,8 @@ class Engine {
   // Seconds until the next routine or invoke is due (large when none).
   double NextTimerIn() const { return m_timers.NextIn(); }
   void RequestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
+  // The screenshots that could not be written, in order.
+  const std::vector<std::string>& FailedScreenshots() const { return m_failedScreenshots; }
   // Draw the next frame even if nothing moved (a capture is wanted).
   void RequestRender() { m_renderRequested = true; }
   bool RenderedLastFrame() const { return m_renderedLastFrame; }
@@ -213,6 +215,7 @@ class Engine {
 
   mutable Camera* m_mainCamera = nullptr;
   std::vector<std::string> m_screenshots;
+  std::vector<std::string> m_failedScreenshots;
   bool m_renderRequested = true;
   bool m_renderEveryFrame = false;
   bool m_renderedLastFrame = false;

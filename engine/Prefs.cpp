@@ -1,45 +1,56 @@
 #include "engine/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/FileRead.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kTempInfix = ".tmp.";
+
+bool IsProgressKey(const std::string& key) { return key.rfind("best_passed_", 0) == 0; }
+
 // Parses the store; returns an error text when the file is not an object of
 // key -> integer (32-bit).
 std::string Parse(const std::string& text, std::map<std::string, int>& out) {
+  // The JSON reader takes a NUL byte for the end of the input: what follows
+  // would be dropped on the next save.
+  if (text.find('\0') != std::string::npos) return "holds a NUL byte";
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) return "not valid JSON";
   if (!doc.is_object()) return "not a JSON object";
   for (auto& [key, value] : doc.items()) {
     if (!value.is_number_integer()) return "value of \"" + key + "\" is not an integer";
-    auto v = value.get<int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-      return "value of \"" + key + "\" is out of range";
-    out[key] = static_cast<int>(v);
+    // Unsigned first: 2^64 - 1 read as a signed number is -1.
+    const bool inRange = value.is_number_unsigned()
+                             ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                             : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                   value.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!inRange) return "value of \"" + key + "\" is out of range";
+    out[key] = static_cast<int>(value.get<int64_t>());
   }
   return {};
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(const FileOps& ops, int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    ssize_t n = ops.Write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -47,6 +58,69 @@ bool WriteAll(int fd, const std::string& data) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// A name no other process or store uses: PATH.tmp.<pid>.<count>.
+std::string UniqueName(const std::string& path, const char* infix) {
+  static std::atomic<unsigned> count{0};
+  return path + infix + std::to_string(::getpid()) + "." + std::to_string(count++);
+}
+
+// Creates a new file of a unique name beside `path`; never opens one that is
+// there already (a planted symlink leads nowhere). -1 with errno on failure.
+int CreateUnique(const FileOps& ops, const std::string& path, const char* infix, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = UniqueName(path, infix);
+    int fd = ops.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Moves `path` to PATH.corrupt-<time>, or -<time>-2, -3 ... when that is
+// taken: an earlier aside is never written over.
+bool MoveAside(const FileOps& ops, const std::string& path, std::string& aside, std::string& why) {
+  const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
+  for (int n = 1; n <= 1000; ++n) {
+    aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (ops.MoveAside(path.c_str(), aside.c_str()) == 0) return true;
+    if (errno != EEXIST) {
+      why = std::strerror(errno);
+      return false;
+    }
+  }
+  why = "every aside name is taken";
+  return false;
+}
+
+// The advisory lock of the read-merge-write, held for the life of the object.
+// Without a lock file (a read-only folder) the store goes on unlocked.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& storePath) {
+    m_fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_fd >= 0)
+      while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
+// Temporary files of a save killed half-way. Only called under the lock: no
+// save of any other store is running.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& storeName) {
+  std::error_code ec;
+  const std::string prefix = storeName + kTempInfix;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) ::unlink(it->path().c_str());
 }
 
 }  // namespace
@@ -58,56 +132,105 @@ Prefs& Prefs::Current() {
 
 void Prefs::OpenInMemory() {
   m_values.clear();
+  m_changed.clear();
   m_path.clear();
+  m_dir.clear();
   m_inMemory = true;
   m_warnedUnwritable = false;
 }
 
+void Prefs::GoInMemory(const std::string& warning) {
+  if (!m_warnedUnwritable) Log::Warn("preferences: " + warning + "; progress is kept in memory only");
+  m_warnedUnwritable = true;
+  m_inMemory = true;
+}
+
 bool Prefs::Open(const std::string& dir) {
   OpenInMemory();
+  m_dir = dir;
+  m_path = (fs::path(dir) / "prefs.json").string();
   std::error_code ec;
   fs::create_directories(dir, ec);
-  m_path = (fs::path(dir) / "prefs.json").string();
-  if (!fs::is_directory(dir, ec)) {
-    Log::Warn("preferences: cannot create data directory " + dir + ": " + ec.message() +
-              "; progress is kept in memory only");
-    m_warnedUnwritable = true;
+  std::error_code isDirError;
+  if (!fs::is_directory(dir, isDirError)) {
+    const std::string why = ec ? ec.message() : isDirError ? isDirError.message() : "it is not a directory";
+    GoInMemory("cannot create data directory " + dir + " (" + why + ")");
     return false;
-  }
-  m_inMemory = false;
-
-  std::ifstream in(m_path, std::ios::binary);
-  if (in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    std::map<std::string, int> values;
-    std::string error = in.bad() ? "unreadable" : Parse(text.str(), values);
-    if (error.empty()) {
-      m_values = std::move(values);
-    } else {
-      std::string aside = m_path + ".corrupt-" + std::to_string(std::time(nullptr));
-      fs::rename(m_path, aside, ec);
-      Log::Warn("preferences: " + m_path + " is corrupt (" + error + "); moved aside as " + aside +
-                (ec ? " failed: " + ec.message() : "") + "; starting from defaults");
-    }
-  } else if (fs::exists(m_path, ec)) {
-    std::string aside = m_path + ".corrupt-" + std::to_string(std::time(nullptr));
-    fs::rename(m_path, aside, ec);
-    Log::Warn("preferences: cannot read " + m_path + "; moved aside as " + aside + "; starting from defaults");
   }
 
   // Find out now, not on the first pass of a level, whether we can write here.
-  std::string probe = (fs::path(dir) / ".prefs-probe").string();
-  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string probe;
+  int fd = CreateUnique(*m_ops, (fs::path(dir) / ".prefs-probe").string(), ".", probe);
   if (fd < 0) {
-    Log::Warn("preferences: data directory " + dir + " is not writable (" + std::strerror(errno) +
-              "); progress is kept in memory only");
-    m_warnedUnwritable = true;
-    m_inMemory = true;
+    GoInMemory("data directory " + dir + " is not writable (" + std::strerror(errno) + ")");
     return false;
   }
-  ::close(fd);
-  ::unlink(probe.c_str());
+  m_ops->Close(fd);
+  m_ops->Unlink(probe.c_str());
+
+  m_inMemory = false;
+  FolderLock lock(m_path);
+  if (lock.Held()) RemoveStaleTemporaries(dir, "prefs.json");
+  std::map<std::string, int> values;
+  if (!ReadStored(values, "starting from defaults")) return false;
+  m_values = std::move(values);
+  return true;
+}
+
+bool Prefs::ReadStored(std::map<std::string, int>& out, const char* goingOn) {
+  out.clear();
+  std::string text, why;
+  switch (FileRead::Regular(m_path, FileRead::kConfigLimit, text, why)) {
+    case FileRead::Result::Missing:
+      return true;
+    case FileRead::Result::Ok:
+      why = Parse(text, out);
+      if (why.empty()) return true;
+      out.clear();
+      why = "is corrupt (" + why + ")";
+      break;
+    case FileRead::Result::Failed:
+      why = "cannot be read (" + why + ")";
+      break;
+  }
+  std::string aside, moveError;
+  if (MoveAside(*m_ops, m_path, aside, moveError)) {
+    Log::Warn("preferences: " + m_path + " " + why + "; moved aside as " + aside + "; " + goingOn);
+    return true;
+  }
+  GoInMemory(m_path + " " + why + " and cannot be moved aside (" + moveError + "); it is left as it is");
+  return false;
+}
+
+bool Prefs::WriteStored(const std::map<std::string, int>& values, int& err) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [k, v] : values) doc[k] = v;
+  const std::string data = doc.dump(1) + "\n";
+
+  // A new temporary file beside the store, flushed to disk, then renamed over
+  // it: a crash at any point leaves either the old or the new complete file.
+  std::string tmp;
+  const int fd = CreateUnique(*m_ops, m_path, kTempInfix, tmp);
+  bool ok = fd >= 0 && WriteAll(*m_ops, fd, data) && m_ops->Fsync(fd) == 0;
+  err = errno;
+  if (fd >= 0 && m_ops->Close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && m_ops->Rename(tmp.c_str(), m_path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    if (fd >= 0) m_ops->Unlink(tmp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the directory.
+  const int dfd = m_ops->Open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (dfd >= 0) {
+    m_ops->Fsync(dfd);
+    m_ops->Close(dfd);
+  }
   return true;
 }
 
@@ -120,44 +243,41 @@ bool Prefs::HasKey(const std::string& key) const { return m_values.count(key) !=
 
 void Prefs::SetInt(const std::string& key, int value) {
   m_values[key] = value;
+  m_changed.insert(key);
   Save();
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (m_values.erase(key) != 0) Save();
+  if (m_values.erase(key) == 0) return;
+  m_changed.insert(key);
+  Save();
 }
 
 void Prefs::Save() {
   if (m_inMemory || m_path.empty()) return;
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [k, v] : m_values) doc[k] = v;
-  std::string data = doc.dump(1) + "\n";
-
-  // Temporary file beside the store, flushed to disk, then renamed over it:
-  // a crash at any point leaves either the old or the new complete file.
-  std::string tmp = m_path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-  int err = errno;
-  if (fd >= 0) ::close(fd);
-  if (ok && ::rename(tmp.c_str(), m_path.c_str()) != 0) {
-    ok = false;
-    err = errno;
+  FolderLock lock(m_path);
+  std::map<std::string, int> merged;
+  if (!ReadStored(merged, "writing this game's values")) return;
+  for (const auto& key : m_changed) {
+    auto mine = m_values.find(key);
+    if (mine != m_values.end())
+      merged[key] = IsProgressKey(key) && merged.count(key) ? std::max(merged[key], mine->second) : mine->second;
+    else if (!IsProgressKey(key))
+      merged.erase(key);
   }
-  if (!ok) {
-    ::unlink(tmp.c_str());
+  int err = 0;
+  if (!WriteStored(merged, err)) {
+    // The changes stay marked: the next save tries them again.
     if (!m_warnedUnwritable)
       Log::Warn("preferences: cannot write " + m_path + " (" + std::strerror(err) +
-                "); progress is kept in memory only");
+                "); progress is kept in memory until a save succeeds");
     m_warnedUnwritable = true;
+    for (const auto& [k, v] : merged)
+      if (!m_changed.count(k)) m_values[k] = v;
     return;
   }
-  std::string dir = fs::path(m_path).parent_path().string();
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  m_values = std::move(merged);
+  m_changed.clear();
 }
 
 std::string DefaultDataDir() {

@@ -2,20 +2,36 @@
 // The preferences store: integers by key, kept in one JSON file "prefs.json"
 // (an object of key -> integer) in the data directory.
 //
-// Lifecycle: Open(dir) once at start-up reads the file. Every SetInt writes the
-// whole store at once, atomically (temporary file in the same directory, flush,
-// fsync, rename), so a crash at any moment leaves the old or the new file.
-// A corrupt or unreadable file is moved aside as "prefs.json.corrupt-<unix time>"
-// with a warning, and play goes on from defaults. When the directory can't be
-// written, one warning is logged and the store goes on in memory.
-// Main thread only.
+// Lifecycle: Open(dir) once at start-up reads the file. Every SetInt or
+// DeleteKey saves at once: under an advisory lock (flock on prefs.json.lock)
+// the file is read again and merged with this store's changes, then written
+// atomically (a new temporary file of a unique name in the same directory,
+// written, fsync'ed, renamed over the old one, the directory fsync'ed), so a
+// crash at any moment leaves the old or the new file.
+//
+// Several games on one data directory: progress keys ("best_passed_*") merge
+// by maximum, so no game ever lowers another's progress; other keys take the
+// value written last; keys this store never changed follow the file.
+//
+// A corrupt or unreadable file (not a regular file, larger than 1 MiB, not an
+// object of key -> 32-bit integer, trailing bytes) is moved aside as
+// "prefs.json.corrupt-<unix time>[-N]" (never over an earlier one) with a
+// warning, and play goes on from defaults. When it cannot be moved aside, or
+// the directory can't be made or written, one warning is logged and the store
+// goes on in memory, never writing over the file. Main thread only.
 #include <map>
+#include <set>
 #include <string>
+
+#include "engine/FileOps.h"
 
 class Prefs {
  public:
+  // `ops`: the file calls (tests trace them); it must outlive the store.
+  explicit Prefs(const FileOps& ops = FileOps::System()) : m_ops(&ops) {}
+
   // Reads DIR/prefs.json (creating DIR when missing). Returns false when the
-  // store runs in memory only (the directory could not be made or written).
+  // store runs in memory only.
   bool Open(const std::string& dir);
 
   // An empty, memory-only store (tests, tools).
@@ -34,10 +50,18 @@ class Prefs {
   static Prefs& Current();
 
  private:
+  // Reads the file into `out` (empty when there is none). A bad file is
+  // moved aside; false when it is bad and stays (nothing may replace it).
+  bool ReadStored(std::map<std::string, int>& out, const char* goingOn);
+  bool WriteStored(const std::map<std::string, int>& values, int& err);
   void Save();
+  void GoInMemory(const std::string& warning);
 
+  const FileOps* m_ops;
   std::map<std::string, int> m_values;
+  std::set<std::string> m_changed;  // set or deleted here since the last save
   std::string m_path;
+  std::string m_dir;
   bool m_inMemory = true;
   bool m_warnedUnwritable = false;
 };

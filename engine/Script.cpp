@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/FileRead.h"
 #include "engine/Log.h"
 
 namespace {
@@ -31,11 +32,17 @@ bool ParseCount(const std::string& s, int& out) {
 }  // namespace
 
 Script Script::Parse(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ScriptError(path + ": cannot read the script");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseText(ss.str(), path);
+  std::string text, why;
+  switch (FileRead::Regular(path, FileRead::kScriptLimit, text, why)) {
+    case FileRead::Result::Ok:
+      return ParseText(text, path);
+    case FileRead::Result::Missing:
+      why = "No such file or directory";
+      break;
+    case FileRead::Result::Failed:
+      break;
+  }
+  throw ScriptError(path + ": cannot read the script (" + why + ")");
 }
 
 Script Script::ParseText(const std::string& text, const std::string& name) {

@@ -57,7 +57,12 @@ MixerAudio::~MixerAudio() {
 Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
   if (auto it = m_chunks.find(clip); it != m_chunks.end()) return it->second;
   std::string path = Assets::SoundPath(clip);
-  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  // Read here (a regular file of bounded size) and decoded from memory: the
+  // mixer's own file reader leaks its handle on a file too short to decode.
+  const std::string bytes = Assets::ReadFile(path);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!c) throw AssetError(path, std::string("missing or broken sound: ") + Mix_GetError());
   m_chunks[clip] = c;
   return c;

@@ -1,5 +1,7 @@
 #pragma once
-// Writes 24-bit RGB rows (top to bottom) as a PNG file; false when it can't.
+// Writes 24-bit RGB rows (top to bottom) as a PNG file; false when it can't:
+// the target is not a regular file (a FIFO, a device such as /dev/full) or a
+// write fails. A partly written file is removed.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -144,7 +144,9 @@ const ScreensConfig& ScreensConfig::Current() {
     const std::string path = Assets::ConfigPath(kFile);
     ScreensConfig config;
     std::string error;
-    if (!Parse(Assets::ReadFile(path), path, config, error)) throw AssetError(path, error.substr(path.size() + 2));
+    std::string text;
+    if (!ConfigFile::Read(path, text, error) || !Parse(text, path, config, error))
+      throw AssetError(path, error.substr(path.size() + 2));
     loaded = std::make_unique<ScreensConfig>(std::move(config));
   }
   return *loaded;

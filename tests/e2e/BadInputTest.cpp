@@ -2,7 +2,10 @@
 // on stderr and the exit code, never a crash.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "support/RunGame.h"
 
@@ -25,6 +28,8 @@ TEST(BadInput, ClearMessagesAndExitCodes) {
       {"--scene Game --pack hard --level 801", nullptr, 2, "past the end of pack \"hard\" (800 levels)"},
       {"--scene Game --pack beginner --level 1", "wait 5\ntap 10 20 30\n", 2, "script.txt:2: expected \"tap X Y\""},
       {"--scene Game --ads fill=3", nullptr, 2, "\"fill\""},
+      // not UTF-8: the message shows it without the JSON writer throwing
+      {"--scene Game --ads \"$(printf 'fill=\\377')\"", nullptr, 2, "--ads: key \"fill\" must be a number"},
       {"--scene Game --pack beginner --level 1", "wait 2\ntap-object ContinueButton\n", 2,
        "script.txt:2: no active object \"ContinueButton\" in scene Game"},
   };
@@ -58,6 +63,91 @@ TEST(BadInput, ABrokenPictureNamesItsPathAndExitsWithOne) {
                     false),
             1);
   EXPECT_NE(run.stderrText.find("board.svg"), std::string::npos) << run.stderrText;
+}
+
+// A missing or broken file of the assets folder, whether met at start-up or in
+// the frame loop: "missing or broken asset: PATH: why" and exit code 1.
+TEST(BadInput, EveryMissingOrBrokenAssetFileExitsWithOneNamingIt) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* file;                      // in the assets folder
+    std::function<void(const fs::path&)> damage;
+    const char* args = "--frames 5";  // the loading scene reads the config files
+    bool window = false;              // SDL's dummy video driver instead of headless
+  };
+  const std::string nulTail("{}\0garbage", 10);
+  const Case cases[] = {
+      {"config/adnetwork.json", [](const fs::path& f) { fs::remove(f); }},
+      {"config/adnetwork.json", [](const fs::path& f) { std::ofstream(f) << "{\"fill\": "; }},
+      {"config/adnetwork.json", [&](const fs::path& f) { std::ofstream(f) << nulTail; }},
+      {"config/ads.json", [&](const fs::path& f) { std::ofstream(f) << nulTail; }},
+      {"config/screens.json", [&](const fs::path& f) { std::ofstream(f) << nulTail; }},
+      {"config/screens.json", [](const fs::path& f) {
+         fs::remove(f);
+         ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+       }},
+      {"svg/board.svg", [](const fs::path& f) { std::ofstream(f) << "this is not a picture"; },
+       "--scene Game --pack beginner --level 1 --frames 5"},
+      // an SVG that the rasteriser itself rejects (no size)
+      {"svg/board.svg", [](const fs::path& f) { std::ofstream(f) << "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>"; },
+       "--scene Game --pack beginner --level 1 --frames 5"},
+      {"sounds/coin.wav", [](const fs::path& f) { std::ofstream(f) << "RIFF....WAVEfmt broken"; }, "--frames 5", true},
+  };
+  for (const auto& c : cases) {
+    GameRun run("asset-file");
+    fs::path assets = run.dir / "assets";
+    fs::copy(AQ_ASSETS_DIR, assets, fs::copy_options::recursive);
+    c.damage(assets / c.file);
+    const std::string args = std::string(c.args) + " --assets " + assets.string();
+    EXPECT_EQ(c.window ? run.RunInWindow(args, false) : run.Run(args, false), 1)
+        << c.file;
+    EXPECT_NE(run.stderrText.find("aqueduct: missing or broken asset: " + (assets / c.file).string() + ": "),
+              std::string::npos)
+        << c.file << "\n" << run.stderrText;
+  }
+  GameRun run("no-assets");
+  EXPECT_EQ(run.Run("--frames 5 --assets " + run.Path("nowhere"), false), 1);
+  EXPECT_NE(run.stderrText.find("aqueduct: missing or broken asset: " + run.Path("nowhere") + ": "),
+            std::string::npos)
+      << run.stderrText;
+}
+
+// --log empties its file: never the script, nor a file of the data folder
+// (by name or by another link to it).
+TEST(BadInput, TheLogNeverTakesTheScriptOrAFileOfTheDataFolder) {
+  namespace fs = std::filesystem;
+  const char* logs[] = {"script.txt", "data/prefs.json", "data/new.log", "data/../data/prefs.json",
+                        "prefs-link"};
+  for (const char* log : logs) {
+    GameRun run("log-clash");
+    run.WriteScript("wait 1\n");
+    std::ofstream(run.dir / "data" / "prefs.json") << "{\"best_passed_beginner\": 12}";
+    fs::create_hard_link(run.dir / "data" / "prefs.json", run.dir / "prefs-link");
+    EXPECT_EQ(run.Run("--scene Home --log " + run.Path(log)), 2) << log;
+    EXPECT_NE(run.stderrText.find("--log"), std::string::npos) << log << "\n" << run.stderrText;
+    EXPECT_EQ(run.Read("script.txt"), "wait 1\n") << log;
+    EXPECT_EQ(run.Read("data/prefs.json"), "{\"best_passed_beginner\": 12}") << log;
+  }
+}
+
+// A screenshot that cannot be written is logged as such, never as written;
+// --screenshot then exits with 1. Nothing but a regular file is written to.
+TEST(BadInput, AScreenshotThatCannotBeWrittenSaysSo) {
+  struct Case {
+    const char* target;  // under the run's folder when relative
+    bool fromScript;
+  };
+  const Case cases[] = {{"/dev/full", false}, {"fifo.png", false}, {"/dev/full", true}, {"fifo.png", true}};
+  for (const auto& c : cases) {
+    GameRun run("shot");
+    ASSERT_EQ(::mkfifo(run.Path("fifo.png").c_str(), 0644), 0);
+    const std::string target = c.target[0] == '/' ? std::string(c.target) : run.Path(c.target);
+    run.WriteScript("wait 1\nscreenshot " + target + "\nwait 1\n");
+    const int code = c.fromScript ? run.Run("--scene Home") : run.Run("--scene Home --frames 3 --screenshot " + target, false);
+    EXPECT_EQ(code, c.fromScript ? 0 : 1) << target;
+    EXPECT_TRUE(run.Logged("cannot write screenshot " + target)) << target << "\n" << run.log;
+    EXPECT_FALSE(run.Logged("screenshot: " + target)) << target << "\n" << run.log;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST_P(HandleLiveness, ReadsAsItsObjectUntilThatObjectIsGone) {
   GameObject* other = t->CreateObject("other");
   ObjectRef object = target;
   Handle<Mark> behaviour = mark;
+  const int id = target->GetInstanceID();  // `target` may be freed below
   switch (GetParam().then) {
     case Then::Nothing: break;
     case Then::Destroy: t->Destroy(target); break;
@@ -38,7 +39,7 @@ TEST_P(HandleLiveness, ReadsAsItsObjectUntilThatObjectIsGone) {
   EXPECT_EQ(object.Get(), live ? target : nullptr) << GetParam().what;
   EXPECT_EQ(behaviour.Get(), live ? mark : nullptr) << GetParam().what;
   EXPECT_EQ(static_cast<bool>(object), live) << GetParam().what;
-  EXPECT_EQ(object.Id(), target->GetInstanceID()) << GetParam().what;  // kept after it is gone
+  EXPECT_EQ(object.Id(), id) << GetParam().what;  // kept after it is gone
 }
 
 INSTANTIATE_TEST_SUITE_P(

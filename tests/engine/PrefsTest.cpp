@@ -9,6 +9,16 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <vector>
+
+#include "engine/FileOps.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -54,9 +64,14 @@ TEST(Prefs, AbsentKeysGiveTheDefaultAndWritesSurviveAReopen) {
 }
 
 TEST(Prefs, ACorruptFileIsMovedAsideAndPlayGoesOnFromDefaults) {
-  const char* cases[] = {"{\"mute\": 1", "[1, 2]", "{\"mute\": \"yes\"}", "{\"mute\": 1.5}",
-                         "{\"mute\": 99999999999}", ""};
-  for (const char* text : cases) {
+  const std::string cases[] = {"{\"mute\": 1", "[1, 2]", "{\"mute\": \"yes\"}", "{\"mute\": 1.5}",
+                               "{\"mute\": 99999999999}", "",
+                               // past the largest unsigned integer the reader keeps, not -1
+                               "{\"best_passed_beginner\": 18446744073709551615}",
+                               "{\"mute\": -2147483649}",
+                               // a NUL byte must not end the file early: the tail would be lost
+                               std::string("{\"best_passed_beginner\": 12}\0garbage", 36)};
+  for (const std::string& text : cases) {
     TempDir dir;
     std::ofstream(dir.path / "prefs.json") << text;
     fs::path log = dir.path / "log.txt";
@@ -99,6 +114,240 @@ TEST(Prefs, AnUnwritableDirectoryWarnsOnceAndKeepsValuesInMemory) {
   size_t first = logged.find("warning: preferences:");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(logged.find("warning: preferences:", first + 1), std::string::npos) << logged;
+}
+
+std::vector<std::string> AsideFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) names.push_back(e.path().filename());
+  return names;
+}
+
+// What is not a small regular file is never read (a FIFO would block start-up,
+// /dev/zero would fill memory): it is moved aside like a corrupt one.
+TEST(Prefs, WhatIsNotASmallRegularFileIsMovedAsideUnread) {
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"symlink to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"2 MiB file", [](const fs::path& f) {
+         std::ofstream out(f);
+         out << "{\"mute\": 1" << std::string(2 << 20, ' ') << "}";
+       }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    c.plant(dir.path / "prefs.json");
+    Prefs p;
+    EXPECT_TRUE(p.Open(dir.path.string())) << c.name;
+    EXPECT_EQ(p.GetInt("mute", 0), 0) << c.name;
+    EXPECT_EQ(AsideFiles(dir.path).size(), 1u) << c.name;
+    p.SetInt("mute", 1);
+    Prefs again;
+    again.Open(dir.path.string());
+    EXPECT_EQ(again.GetInt("mute", 0), 1) << c.name;
+  }
+}
+
+// Earlier asides, even of the same second, are never written over.
+TEST(Prefs, EveryCorruptFileGetsAnAsideNameOfItsOwn) {
+  TempDir dir;
+  const auto now = std::time(nullptr);
+  for (auto t = now; t < now + 3; ++t)
+    std::ofstream(dir.path / ("prefs.json.corrupt-" + std::to_string(t))) << "older " << t;
+  for (int i = 0; i < 3; ++i) {
+    std::ofstream(dir.path / "prefs.json") << "broken " << i;
+    Prefs p;
+    p.Open(dir.path.string());
+  }
+  std::multiset<std::string> kept;
+  for (auto& name : AsideFiles(dir.path)) kept.insert(Slurp(dir.path / name));
+  std::multiset<std::string> expected = {"broken 0", "broken 1", "broken 2"};
+  for (auto t = now; t < now + 3; ++t) expected.insert("older " + std::to_string(t));
+  EXPECT_EQ(kept, expected);
+}
+
+// A trace of the store's file calls, for the tests below.
+std::vector<std::string>& Trace() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+int (*g_failMoveAside)(const char*, const char*) = nullptr;
+
+FileOps TracingOps() {
+  FileOps ops = FileOps::System();
+  ops.Open = [](const char* path, int flags, mode_t mode) {
+    const int fd = FileOps::System().Open(path, flags, mode);
+    const bool excl = (flags & O_EXCL) && (flags & O_NOFOLLOW) && (flags & O_CREAT);
+    Trace().push_back((flags & O_DIRECTORY) ? "open(dir)" : excl ? "open(excl)" : std::string("open ") + path);
+    return fd;
+  };
+  ops.Write = [](int fd, const void* data, size_t size) {
+    Trace().push_back("write");
+    return FileOps::System().Write(fd, data, size);
+  };
+  ops.Fsync = [](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    Trace().push_back(S_ISDIR(st.st_mode) ? "fsync(dir)" : "fsync");
+    return FileOps::System().Fsync(fd);
+  };
+  ops.Close = [](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    Trace().push_back(S_ISDIR(st.st_mode) ? "close(dir)" : "close");
+    return FileOps::System().Close(fd);
+  };
+  ops.Rename = [](const char* from, const char* to) {
+    Trace().push_back("rename");
+    return FileOps::System().Rename(from, to);
+  };
+  ops.MoveAside = [](const char* from, const char* to) {
+    Trace().push_back("move aside");
+    if (g_failMoveAside) return g_failMoveAside(from, to);
+    return FileOps::System().MoveAside(from, to);
+  };
+  return ops;
+}
+
+// The new file is on disk before its name replaces the old one, and the
+// rename itself is on disk before the save counts as done.
+TEST(Prefs, ASaveFlushesTheTemporaryFileBeforeTheRenameAndTheFolderAfter) {
+  TempDir dir;
+  const FileOps ops = TracingOps();
+  Prefs p(ops);
+  ASSERT_TRUE(p.Open(dir.path.string()));
+  Trace().clear();
+  p.SetInt("best_passed_medium", 4);
+  std::vector<std::string> writeCalls;
+  for (auto& call : Trace())
+    if (call.rfind("open ", 0) != 0) writeCalls.push_back(call);
+  const std::vector<std::string> expected = {"open(excl)", "write", "fsync",      "close",
+                                             "rename",     "open(dir)", "fsync(dir)", "close(dir)"};
+  EXPECT_EQ(writeCalls, expected);
+}
+
+// When a corrupt file cannot be moved aside, it is never written over: play
+// goes on in memory, with one warning that says so.
+TEST(Prefs, ACorruptFileThatCannotBeMovedAsideIsLeftAloneAndPlayGoesOnInMemory) {
+  TempDir dir;
+  std::ofstream(dir.path / "prefs.json") << "{\"best_passed_hard\": 40,";
+  g_failMoveAside = [](const char*, const char*) {
+    errno = EACCES;
+    return -1;
+  };
+  const FileOps ops = TracingOps();
+  fs::path log = dir.path / "log.txt";
+  Log::OpenFile(log.string());
+  Prefs p(ops);
+  EXPECT_FALSE(p.Open(dir.path.string()));
+  p.SetInt("best_passed_hard", 1);
+  p.SetInt("mute", 1);
+  Log::CloseFile();
+  g_failMoveAside = nullptr;
+  EXPECT_TRUE(p.InMemory());
+  EXPECT_EQ(p.GetInt("mute", 0), 1);
+  EXPECT_EQ(Slurp(dir.path / "prefs.json"), "{\"best_passed_hard\": 40,");
+  EXPECT_TRUE(AsideFiles(dir.path).empty());
+  std::string logged = Slurp(log);
+  EXPECT_EQ(logged.find("moved aside as"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Permission denied"), std::string::npos) << logged;
+  size_t first = logged.find("warning:");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(logged.find("warning:", first + 1), std::string::npos) << logged;
+}
+
+// The warning names the real reason, never "Success".
+TEST(Prefs, ADataFolderThatCannotBeMadeIsWarnedAboutWithTheReason) {
+  const char* dirs[] = {"plain-file", "plain-file/data"};
+  for (const char* d : dirs) {
+    TempDir dir;
+    std::ofstream(dir.path / "plain-file") << "x";
+    fs::path log = dir.path / "log.txt";
+    Log::OpenFile(log.string());
+    Prefs p;
+    EXPECT_FALSE(p.Open((dir.path / d).string())) << d;
+    Log::CloseFile();
+    std::string logged = Slurp(log);
+    EXPECT_NE(logged.find("cannot create data directory"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Success"), std::string::npos) << logged;
+  }
+}
+
+// A temporary name planted as a symlink leads nowhere: the store makes its own.
+TEST(Prefs, APlantedTemporaryFileIsNeitherFollowedNorLeftBehind) {
+  TempDir dir;
+  std::ofstream(dir.path / "victim") << "keep me";
+  fs::create_symlink(dir.path / "victim", dir.path / "prefs.json.tmp");
+  Prefs p;
+  ASSERT_TRUE(p.Open(dir.path.string()));
+  p.SetInt("mute", 1);
+  EXPECT_EQ(Slurp(dir.path / "victim"), "keep me");
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir.path / "prefs.json")), (nlohmann::json{{"mute", 1}}));
+  for (auto& e : fs::directory_iterator(dir.path)) {
+    const std::string name = e.path().filename();
+    EXPECT_TRUE(name == "prefs.json" || name == "victim" || name == "prefs.json.tmp" || name == "prefs.json.lock")
+        << name;
+  }
+}
+
+// Two games on one data folder: progress (best_passed_*) only ever goes up,
+// whoever saves last; other keys take the last value written; a key one game
+// never touched keeps what the other wrote.
+TEST(Prefs, TwoStoresOnOneFolderNeverLoseOrLowerEachOthersProgress) {
+  TempDir dir;
+  Prefs a, b;
+  ASSERT_TRUE(a.Open(dir.path.string()));
+  ASSERT_TRUE(b.Open(dir.path.string()));
+  a.SetInt("best_passed_beginner", 12);
+  a.SetInt("mute", 1);
+  b.SetInt("best_passed_medium", 3);
+  b.SetInt("best_passed_beginner", 5);
+  a.SetInt("volume", 7);
+  b.SetInt("mute", 0);
+  for (Prefs* p : {&b}) {
+    EXPECT_EQ(p->GetInt("best_passed_beginner"), 12);
+    EXPECT_EQ(p->GetInt("volume"), 7);
+  }
+  Prefs c;
+  c.Open(dir.path.string());
+  EXPECT_EQ(c.Values(), (std::map<std::string, int>{
+                            {"best_passed_beginner", 12}, {"best_passed_medium", 3}, {"mute", 0}, {"volume", 7}}));
+}
+
+// The same with two processes saving at once: every save reads, merges and
+// writes under the folder's lock, so nothing either of them wrote is lost.
+TEST(Prefs, TwoProcessesSavingAtOnceLoseNothing) {
+  TempDir dir;
+  const int kSaves = 150;
+  pid_t children[2];
+  for (int n = 0; n < 2; ++n) {
+    children[n] = ::fork();
+    ASSERT_GE(children[n], 0);
+    if (children[n] == 0) {
+      Log::SetQuiet(true);
+      Prefs p;
+      if (!p.Open(dir.path.string())) ::_exit(3);
+      for (int i = 1; i <= kSaves; ++i) {
+        p.SetInt("best_passed_extra", n == 0 ? i : kSaves - i);
+        p.SetInt("own_" + std::to_string(n), i);
+      }
+      ::_exit(p.InMemory() ? 4 : 0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  Prefs p;
+  p.Open(dir.path.string());
+  EXPECT_EQ(p.Values(), (std::map<std::string, int>{
+                            {"best_passed_extra", kSaves}, {"own_0", kSaves}, {"own_1", kSaves}}));
 }
 
 // A player's progress must survive the game being killed at any moment: a

@@ -29,8 +29,9 @@ bool ParseObject(std::string_view text, const std::string& fileName, const std::
   }
   try {
     root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // what() starts with the library's "[json.exception.parse_error.101] " tag.
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number no double holds (out_of_range.406). what()
+    // starts with the library's "[json.exception.parse_error.101] " tag.
     std::string what = e.what();
     size_t tag = what.find("] ");
     error = fileName + ": not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ConfigFile.h"
+#include "engine/JsonExcerpt.h"
 
 namespace {
 
@@ -56,29 +57,24 @@ const Field kFields[] = {
     {"appOpenAdId", &AdsConfig::appOpenAdId},
 };
 
-std::string Shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
 // Stores `value` into `field`; returns the reason when it doesn't fit.
 std::string Set(const Field& field, const json& value, AdsConfig& config) {
   if (auto* flag = std::get_if<bool AdsConfig::*>(&field.member)) {
-    if (!value.is_boolean()) return "must be true or false (got " + Shown(value) + ")";
+    if (!value.is_boolean()) return "must be true or false (got " + JsonExcerpt(value) + ")";
     config.*(*flag) = value.get<bool>();
     return {};
   }
   if (auto* text = std::get_if<std::string AdsConfig::*>(&field.member)) {
-    if (!value.is_string()) return "must be a text (got " + Shown(value) + ")";
+    if (!value.is_string()) return "must be a text (got " + JsonExcerpt(value) + ")";
     config.*(*text) = value.get<std::string>();
     return {};
   }
   auto list = std::get<std::vector<std::string> AdsConfig::*>(field.member);
-  if (!value.is_array()) return "must be a list of texts (got " + Shown(value) + ")";
+  if (!value.is_array()) return "must be a list of texts (got " + JsonExcerpt(value) + ")";
   std::vector<std::string> entries;
   for (size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_string()) return "entry " + std::to_string(i) + " must be a text (got " + Shown(value[i]) + ")";
+    if (!value[i].is_string())
+      return "entry " + std::to_string(i) + " must be a text (got " + JsonExcerpt(value[i]) + ")";
     entries.push_back(value[i].get<std::string>());
   }
   if (entries.size() < field.minEntries) {

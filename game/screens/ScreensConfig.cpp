@@ -7,6 +7,7 @@
 
 #include "engine/Assets.h"
 #include "engine/ConfigFile.h"
+#include "engine/JsonExcerpt.h"
 
 namespace {
 using nlohmann::json;
@@ -93,7 +94,7 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
     auto v = colors->find(name);
     if (v == colors->end()) return fail(field + " is missing" + whatFor);
     if (!v->is_string() || !ParseColor(v->get<std::string>(), out))
-      return fail(field + " must be a colour like \"#7A3B22\" (got " + v->dump() + ")");
+      return fail(field + " must be a colour like \"#7A3B22\" (got " + JsonExcerpt(*v) + ")");
     return true;
   };
   for (const Named& c : kColors)
@@ -112,8 +113,8 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
     auto v = buttons->find(n.name);
     if (v == buttons->end()) return fail(field + " is missing");
     if (!v->is_number() || v->get<double>() < n.min || v->get<double>() > n.max)
-      return fail(field + " must be a number from " + Number(n.min) + " to " + Number(n.max) + " (got " + v->dump() +
-                  ")");
+      return fail(field + " must be a number from " + Number(n.min) + " to " + Number(n.max) + " (got " +
+                  JsonExcerpt(*v) + ")");
     result.*(n.member) = v->get<float>();
   }
   for (const auto& [key, value] : buttons->items())
@@ -121,12 +122,12 @@ bool ScreensConfig::Parse(std::string_view jsonText, const std::string& fileName
   auto page = root.find("storePage");
   if (page == root.end()) return fail("field \"storePage\" is missing");
   if (!page->is_string() || page->get<std::string>().empty())
-    return fail("field \"storePage\" must be a link (got " + page->dump() + ")");
+    return fail("field \"storePage\" must be a link (got " + JsonExcerpt(*page) + ")");
   result.storePage = page->get<std::string>();
   auto invite = root.find("invite");
   if (invite == root.end()) return fail("field \"invite\" is missing");
   if (!invite->is_string() || invite->get<std::string>().empty())
-    return fail("field \"invite\" must be the invitation's text (got " + invite->dump() + ")");
+    return fail("field \"invite\" must be the invitation's text (got " + JsonExcerpt(*invite) + ")");
   result.invite = invite->get<std::string>();
   config = std::move(result);
   return true;

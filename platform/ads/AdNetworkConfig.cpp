@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ConfigFile.h"
+#include "engine/JsonExcerpt.h"
 
 namespace {
 
@@ -13,24 +14,17 @@ using nlohmann::json;
 
 constexpr double kMaxSeconds = 600.0;  // a ten-minute ad is a typo, not a setting
 
-std::string Shown(const json& value) {
-  // Replaced, not thrown on: a value from the command line may not be UTF-8.
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
 // Stores `value` into the field `key`; returns the reason when it doesn't fit.
 std::string SetField(const std::string& key, const json& value, AdNetworkConfig& config) {
   auto seconds = [&](double& field) -> std::string {
     if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > kMaxSeconds)
-      return "must be a number of seconds from 0 to 600 (got " + Shown(value) + ")";
+      return "must be a number of seconds from 0 to 600 (got " + JsonExcerpt(value) + ")";
     field = value.get<double>();
     return {};
   };
   if (key == "fill") {
     if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > 1.0)
-      return "must be a number from 0 to 1 (got " + Shown(value) + ")";
+      return "must be a number from 0 to 1 (got " + JsonExcerpt(value) + ")";
     config.fill = value.get<double>();
     return {};
   }
@@ -40,13 +34,13 @@ std::string SetField(const std::string& key, const json& value, AdNetworkConfig&
   if (key == "watch_time") return seconds(config.watchTime);
   if (key == "error_code") {
     if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 99)
-      return "must be a whole number from 0 to 99 (got " + Shown(value) + ")";
+      return "must be a whole number from 0 to 99 (got " + JsonExcerpt(value) + ")";
     config.errorCode = value.get<int>();
     return {};
   }
   if (key == "error_message") {
     if (!value.is_string() || value.get<std::string>().empty())
-      return "must be a non-empty text (got " + Shown(value) + ")";
+      return "must be a non-empty text (got " + JsonExcerpt(value) + ")";
     config.errorMessage = value.get<std::string>();
     return {};
   }
@@ -59,7 +53,7 @@ std::string SetField(const std::string& key, const json& value, AdNetworkConfig&
       config.autoClose = AdNetworkConfig::AutoClose::After;
       config.autoCloseAfter = value.get<double>();
     } else {
-      return "must be null, false or a number of seconds from 0 to 600 (got " + Shown(value) + ")";
+      return "must be null, false or a number of seconds from 0 to 600 (got " + JsonExcerpt(value) + ")";
     }
     return {};
   }
@@ -72,7 +66,7 @@ std::string SetField(const std::string& key, const json& value, AdNetworkConfig&
       config.seed = static_cast<uint64_t>(value.get<int64_t>());
       return {};
     }
-    return "must be a whole number from 0 up (got " + Shown(value) + ")";
+    return "must be a whole number from 0 up (got " + JsonExcerpt(value) + ")";
   }
   return "is not a setting of the ad network (known: fill, latency, latency_jitter, error_code, "
          "error_message, close_delay, watch_time, auto_close, seed)";

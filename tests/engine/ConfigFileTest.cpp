@@ -64,6 +64,17 @@ TEST(ConfigFile, ANulByteIsNotTheEndOfTheFile) {
   EXPECT_EQ(error.rfind("adnetwork.json: not valid JSON", 0), 0u) << error;
 }
 
+// What the JSON reader refuses beyond its grammar (a number no double holds)
+// is a bad file like any other, not an exception out of the reader.
+TEST(ConfigFile, ANumberTooLargeForADoubleIsABadFile) {
+  for (const char* text : {R"({"fill": 1e999999})", R"({"fill": 2e308})", R"({"fill": -1e400})"}) {
+    nlohmann::json root;
+    std::string error;
+    EXPECT_FALSE(ConfigFile::ParseObject(text, "adnetwork.json", "settings", root, error)) << text;
+    EXPECT_EQ(error.rfind("adnetwork.json: not valid JSON: ", 0), 0u) << error;
+  }
+}
+
 TEST(Script, OnlyASmallRegularFileIsReadAsAScript) {
   ForEachPlanted("moves.txt", [](const fs::path& file, const Planted& c) {
     try {

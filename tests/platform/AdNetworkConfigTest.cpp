@@ -96,6 +96,8 @@ TEST(AdNetworkConfig, BadOverrideNamesTheKey) {
   const BadFile cases[] = {
       {"fil=0.5", "--ads: key \"fil\" is not a setting"},
       {"fill=abc", "--ads: key \"fill\" must be a number from 0 to 1 (got \"abc\")"},
+      // Not UTF-8 (a shell passes any bytes): quoted with U+FFFD, not thrown out of the parser.
+      {"fill=\xff", "--ads: key \"fill\" must be a number from 0 to 1 (got \"\xef\xbf\xbd\")"},
       {"fill=2", "--ads: key \"fill\""},
       {"seed=-1", "--ads: key \"seed\""},
       {"seed=1.5", "--ads: key \"seed\""},

@@ -80,6 +80,7 @@ TEST(BadInput, EveryMissingOrBrokenAssetFileExitsWithOneNamingIt) {
       {"config/adnetwork.json", [](const fs::path& f) { fs::remove(f); }},
       {"config/adnetwork.json", [](const fs::path& f) { std::ofstream(f) << "{\"fill\": "; }},
       {"config/adnetwork.json", [&](const fs::path& f) { std::ofstream(f) << nulTail; }},
+      {"config/adnetwork.json", [](const fs::path& f) { std::ofstream(f) << "{\"fill\": 1e999999}"; }},
       {"config/ads.json", [&](const fs::path& f) { std::ofstream(f) << nulTail; }},
       {"config/screens.json", [&](const fs::path& f) { std::ofstream(f) << nulTail; }},
       {"config/screens.json", [](const fs::path& f) {

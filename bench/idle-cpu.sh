@@ -1,40 +1,82 @@
 #!/usr/bin/env bash
-# CPU time of the Game scene in a real window (private Xvfb) over 10 s, once
-# the level's start-up has settled, in two states: the board at rest with the
-# valve closed (nothing moves), and the water spraying out of an open path end.
-# Prints the median of RUNS runs of each, in % of one core.
-# usage: bench/idle-cpu.sh [GAME] [RUNS]
+# CPU time of the game in a real window (a private Xvfb) with nothing touched,
+# in % of one core, the median of RUNS runs of each state:
+#   closed     beginner 1 at rest with the valve closed (nothing moves), 10 s
+#   spray      beginner 1 with the water spraying out of an open end, 10 s
+#   loading    the loading screen while its bar fills (no ads), 10 s
+#   home       the home screen, 10 s
+#   fireworks  beginner 1 solved by taps: the second after the water reaches
+#              the drain (fireworks, every tile pulsing)
+# The idle states are measured from 8 s after the start (the level's turn-in
+# has settled), the loading screen from 2 s.
+# usage: bench/idle-cpu.sh [GAME] [RUNS] [STATE...]
+#   AQ_DISPLAY  the Xvfb display number to use (default: the first free one from :151)
+#   AQ_WINDOW   the window size (default 720x1280)
+#   AQ_ARGS     more arguments for the game (e.g. --software)
 set -euo pipefail
 GAME="${1:-$(dirname "$0")/../build/aqueduct}"
 RUNS="${2:-3}"
+shift $(( $# < 2 ? $# : 2 ))
+STATES=("$@")
+[ ${#STATES[@]} -eq 0 ] && STATES=(closed spray loading home fireworks)
+WINDOW="${AQ_WINDOW:-720x1280}"
 WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
-N=""
-for n in $(seq 151 190); do [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && N=$n && break; done
-Xvfb ":$N" -screen 0 800x1400x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
-trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null || true' EXIT
+N="${AQ_DISPLAY:-}"
+if [ -z "$N" ]; then
+  for n in $(seq 151 190); do [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && N=$n && break; done
+fi
+Xvfb ":$N" -screen 0 1600x2800x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
+trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null || true; rm -rf "$WORK"' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.05; done
 export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
 TICK=$(getconf CLK_TCK)
+LEVEL=(--scene Game --pack beginner --level 1 --seed 4)
 
 # A tap on the valve closes it.
 printf 'wait 200\ntap-object upperbarlink/valve\n' >"$WORK/closed.script"
-printf 'wait 1\n' >"$WORK/spray.script"
+printf 'wait 1\n' >"$WORK/idle.script"
+# The taps that turn beginner 1's path into place from the angles seed 4 deals.
+{
+  echo "wait 100"
+  for t in 4,6:3 3,7:3 2,5:1 3,5:1 3,4:1 3,3:2 4,3:2 4,2:1 3,2:1 2,2:2 2,1:3 4,0:1 5,0:2; do
+    cell=${t%:*} taps=${t#*:}
+    for _ in $(seq "$taps"); do printf 'tap-object Board/Pipe dx=%s dy=%s\nwait 2\n' "${cell%,*}" "${cell#*,}"; done
+  done
+  echo "wait 600"
+} >"$WORK/solve.script"
 
-measure() { # script -> % of a core over 10 s, from 8 s after the start
-  "$GAME" --scene Game --pack beginner --level 1 --seed 4 --data-dir "$WORK/data" --script "$1" >/dev/null 2>&1 &
+ticks() { awk '{print $14+$15}' "/proc/$1/stat"; }
+percent() { awk -v a="$1" -v b="$2" -v t="$TICK" -v s="$3" 'BEGIN { printf "%.2f\n", 100 * (b - a) / t / s }'; }
+
+measure() { # state -> % of a core
+  local args=(--window "$WINDOW" --data-dir "$WORK/data-$1" --log "$WORK/$1.log") script="$WORK/idle.script"
+  local from=8 span=10
+  case "$1" in
+    closed) args+=("${LEVEL[@]}"); script="$WORK/closed.script" ;;
+    spray) args+=("${LEVEL[@]}") ;;
+    loading) args+=(--ads fill=0); from=2 ;;
+    home) args+=(--scene Home) ;;
+    fireworks) args+=("${LEVEL[@]}"); script="$WORK/solve.script"; span=1 ;;
+  esac
+  rm -rf "$WORK/data-$1" "$WORK/$1.log"
+  # shellcheck disable=SC2086
+  "$GAME" "${args[@]}" ${AQ_ARGS:-} --script "$script" >/dev/null 2>&1 &
   local pid=$!
-  sleep 8
+  if [ "$1" = fireworks ]; then
+    for _ in $(seq 600); do grep -q "drain reached" "$WORK/$1.log" 2>/dev/null && break; sleep 0.02; done
+  else
+    sleep "$from"
+  fi
   local a b
-  a=$(awk '{print $14+$15}' "/proc/$pid/stat")
-  sleep 10
-  b=$(awk '{print $14+$15}' "/proc/$pid/stat")
+  a=$(ticks "$pid")
+  sleep "$span"
+  b=$(ticks "$pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  awk -v a="$a" -v b="$b" -v t="$TICK" 'BEGIN { printf "%.2f\n", 100 * (b - a) / t / 10 }'
+  percent "$a" "$b" "$span"
 }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-for state in closed spray; do
-  vals=$(for _ in $(seq "$RUNS"); do measure "$WORK/$state.script"; done)
+for state in "${STATES[@]}"; do
+  vals=$(for _ in $(seq "$RUNS"); do measure "$state"; done)
   echo "$state: $(echo "$vals" | median)% of a core (runs: $(echo $vals))"
 done
-rm -rf "$WORK"

@@ -16,7 +16,7 @@ Engine* g_current = nullptr;
 int g_nextId = 1;
 }  // namespace
 
-Engine::Engine(Backend& backend) : m_backend(backend) { g_current = this; }
+Engine::Engine(Backend& backend) : m_backend(backend), m_recorder(backend.GetRenderer()) { g_current = this; }
 
 Engine::~Engine() {
   m_timers.Clear();
@@ -269,6 +269,7 @@ void Engine::RunFrame() {
       DispatchPause(e.type == InputEvent::Type::Pause);
       m_dirty = true;
     } else {
+      if (e.type == InputEvent::Type::Redraw) m_retained.Forget();  // a new size: the whole frame anew
       input.push_back(e);
     }
   }
@@ -326,7 +327,7 @@ void Engine::RunFrame() {
     m_screenshots.clear();
   }
   m_timers.RunDue(true);
-  if (render) m_backend.Present();
+  if (render) PresentFrame();
   m_dirty = false;
 
   CollectDestroyed();
@@ -357,13 +358,28 @@ bool Engine::Idle() const {
 void Engine::Render() {
   Renderer& r = m_backend.GetRenderer();
   Camera* cam = MainCamera();
-  r.SetClip(std::nullopt);
-  r.Clear(cam ? cam->background : Color{0, 0, 0, 1});
+  const Color background = cam ? cam->background : Color{0, 0, 0, 1};
   try {
-    m_drawables.Draw(r);
+    m_drawables.DrawOrder(m_drawOrder);
+    m_recorder.Start(m_frameCommands);
+    for (const auto& item : m_drawOrder) {
+      m_recorder.Begin(item.drawable, item.clip);
+      item.drawable->Draw(m_recorder);
+    }
+    m_repaint = m_retained.Draw(m_frameCommands, r, background, m_partialRedraw && m_backend.KeepsFrame());
   } catch (const std::exception& e) {
+    m_retained.Forget();
+    m_repaint = {};
+    m_repaint.whole = true;
     SetFatalError(e.what());
   }
+}
+
+void Engine::PresentFrame() {
+  if (m_repaint.whole)
+    m_backend.Present();
+  else if (!m_repaint.areas.empty())
+    m_backend.PresentAreas(m_repaint.areas);
 }
 
 std::optional<RectF> Engine::DrawnRectOf(const GameObject& object) const {

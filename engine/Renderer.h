@@ -2,6 +2,7 @@
 // What drawables need from a backend. All coordinates are canvas units
 // (720 x 1280, origin top-left, y down); the backend maps them to real pixels
 // and rasterises SVG pictures for the real size, so they stay crisp.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ struct TextStyle {
   bool bold = false;
   Color color{1, 1, 1, 1};
   TextAlign align = TextAlign::Center;
+  bool operator==(const TextStyle&) const = default;
 };
 
 class Renderer {
@@ -33,6 +35,25 @@ class Renderer {
   virtual void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) = 0;
   virtual Vec2 MeasureText(const std::string& text, const TextStyle& style) = 0;
   virtual void SetClip(std::optional<RectF> clip) = 0;
+
+  // --- repainting part of a frame (RetainedFrame.h) ---
+  // The output's size in pixels (nothing where there is no output).
+  virtual PixelRect Output() const { return {}; }
+  // The output pixels a canvas rectangle touches, rounded outwards.
+  virtual PixelRect PixelsOf(const RectF& /*canvas*/) const { return {}; }
+  // Whether this sprite, drawn clipped, comes out other than the same part of
+  // it drawn whole: the picture is resampled to its size in a way a clip changes.
+  virtual bool ResamplesWhenClipped(const std::string& /*sprite*/, Vec2 /*size*/, float /*rotationDeg*/,
+                                    float /*fill*/) {
+    return false;
+  }
+  // From now on nothing is drawn outside `area` (output pixels; every clip is
+  // narrowed to it), which is first filled as Clear(background) fills it;
+  // none: the whole output again, and nothing filled.
+  virtual void BeginArea(std::optional<PixelRect> /*area*/, Color /*background*/) {}
+  // Changes whenever a command drawn before could come out other than it did:
+  // the output was resized, a cached picture was dropped.
+  virtual uint64_t PictureGeneration() const { return 0; }
 };
 
 // A renderer that draws nothing (headless runs that never capture a frame).

@@ -35,6 +35,7 @@ void SdlRenderer::SetOutputSize(int width, int height) {
   m_scale = std::min(m_outW / 720.f, m_outH / 1280.f);
   m_offsetX = (m_outW - 720.f * m_scale) / 2;
   m_offsetY = (m_outH - 1280.f * m_scale) / 2;
+  ++m_pictureGeneration;
   // Everything was rasterised for the old size.
   for (auto& [k, list] : m_rasters)
     for (auto& r : list) SDL_DestroyTexture(r.texture);
@@ -52,20 +53,32 @@ Vec2 SdlRenderer::PixelToCanvas(float px, float py) const {
 
 void SdlRenderer::Clear(Color c) {
   SDL_RenderSetClipRect(m_renderer, nullptr);
+  m_clippedAway = false;
+  FillBackground(c, false);
+}
+
+void SdlRenderer::FillBackground(Color c, bool clipped) {
   const bool letterboxed = m_offsetX >= 0.5f || m_offsetY >= 0.5f;
+  // SDL_RenderClear ignores the clip: a clipped fill fills instead, opaque,
+  // which comes out the same.
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
   if (letterboxed) {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    if (clipped)
+      SDL_RenderFillRect(m_renderer, nullptr);
+    else
+      SDL_RenderClear(m_renderer);
   }
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
-  if (!letterboxed) {
+  if (!letterboxed && !clipped) {
     SDL_RenderClear(m_renderer);
-    return;
+  } else if (!letterboxed) {
+    SDL_RenderFillRect(m_renderer, nullptr);
+  } else {
+    // An opaque fill: blending a whole screen would cost more than the frame.
+    SDL_FRect all{m_offsetX, m_offsetY, 720.f * m_scale, 1280.f * m_scale};
+    SDL_RenderFillRectF(m_renderer, &all);
   }
-  // An opaque fill: blending a whole screen would cost more than the frame.
-  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-  SDL_FRect all{m_offsetX, m_offsetY, 720.f * m_scale, 1280.f * m_scale};
-  SDL_RenderFillRectF(m_renderer, &all);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -113,6 +126,7 @@ SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, int w, int h,
   if (list.size() >= kMaxRastersPerSprite) {
     SDL_DestroyTexture(list.front().texture);
     list.erase(list.begin());
+    ++m_pictureGeneration;  // what was drawn from it would now be drawn from another
   }
   list.push_back({w, h, tex});
   outW = w;
@@ -126,33 +140,60 @@ void SdlRenderer::Preload(const std::string& sprite, Vec2 size) {
                 std::max(1, static_cast<int>(std::lround(size.y * m_scale))), w, h);
 }
 
-void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
-                             float fill, bool opaque) {
-  if (tint.a <= 0.f || size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return;
-  float pw = size.x * m_scale, ph = size.y * m_scale;
+bool SdlRenderer::PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
+                              SpriteBlit& out) {
+  if (size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return false;
+  // Whole pixels: a picture rasterised for its size is copied one to one.
+  const int w = std::max(1, static_cast<int>(std::lround(size.x * m_scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(size.y * m_scale)));
   int tw, th;
-  SDL_Texture* tex = SpriteTexture(sprite, std::max(1, static_cast<int>(std::lround(pw))),
-                                   std::max(1, static_cast<int>(std::lround(ph))), tw, th);
-  SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
-  float cx = m_offsetX + centre.x * m_scale, cy = m_offsetY + centre.y * m_scale;
+  out.texture = SpriteTexture(sprite, w, h, tw, th);
+  // The raster keeps the picture's own proportions, which may not be the drawn ones.
+  SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th);
   fill = std::min(fill, 1.f);
-  SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
-  SDL_FRect dst{cx - pw / 2, cy - ph / 2, pw * fill, ph};
+  const float cx = m_offsetX + centre.x * m_scale, cy = m_offsetY + centre.y * m_scale;
+  out.src = {0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
+  out.dst = {static_cast<int>(std::lround(cx - static_cast<float>(w) / 2)),
+             static_cast<int>(std::lround(cy - static_cast<float>(h) / 2)),
+             std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * fill))), h};
   float angle = std::fmod(-rotationDeg, 360.f);
   if (angle < 0) angle += 360.f;
-  if (std::fabs(angle) < 0.01f || std::fabs(angle - 360.f) < 0.01f) {
+  out.angle = std::fabs(angle) < 0.01f || std::fabs(angle - 360.f) < 0.01f ? 0.0 : angle;
+  return true;
+}
+
+void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                             float fill, bool opaque) {
+  if (tint.a <= 0.f || m_clippedAway) return;
+  SpriteBlit b;
+  if (!PlaceSprite(sprite, centre, size, rotationDeg, fill, b)) return;
+  SDL_SetTextureColorMod(b.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(b.texture, ToByte(tint.a));
+  const bool whole = fill >= 1.f;
+  const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
+                      static_cast<float>(b.dst.h)};
+  if (b.angle == 0) {
     bool copy = opaque && tint.a >= 1.f;
-    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst);
-    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (copy) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(m_renderer, b.texture, whole ? nullptr : &b.src, &dst);
+    if (copy) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
   } else {
-    SDL_FPoint pivot{pw / 2, ph / 2};
-    SDL_RenderCopyExF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+    // Turned about the middle of the whole picture, also when only a part is drawn.
+    const float fullW = static_cast<float>(std::max(1, static_cast<int>(std::lround(size.x * m_scale))));
+    SDL_FPoint pivot{fullW / 2, dst.h / 2};
+    SDL_RenderCopyExF(m_renderer, b.texture, whole ? nullptr : &b.src, &dst, b.angle, &pivot, SDL_FLIP_NONE);
   }
 }
 
+bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) {
+  SpriteBlit b;
+  // A turned picture is turned whole into a picture of its own, then copied one to one.
+  if (!PlaceSprite(sprite, Vec2{}, size, rotationDeg, fill, b) || b.angle != 0) return false;
+  return b.src.w != b.dst.w || b.src.h != b.dst.h;
+}
+
 void SdlRenderer::DrawRect(const RectF& r, Color c) {
+  if (m_clippedAway) return;
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_FRect dst{m_offsetX + r.x * m_scale, m_offsetY + r.y * m_scale, r.w * m_scale, r.h * m_scale};
   SDL_RenderFillRectF(m_renderer, &dst);
@@ -192,7 +233,7 @@ const SdlRenderer::TextEntry* SdlRenderer::TextTexture(const std::string& text, 
 }
 
 void SdlRenderer::DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) {
-  if (text.empty()) return;
+  if (text.empty() || m_clippedAway) return;
   int px = std::max(4, static_cast<int>(std::lround(style.size * m_scale)));
   const TextEntry* t = TextTexture(text, px, style.bold);
   if (!t) return;
@@ -213,11 +254,48 @@ Vec2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style) {
 
 void SdlRenderer::SetClip(std::optional<RectF> clip) {
   if (!clip) {
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    ApplyClip(nullptr);
     return;
   }
   SDL_Rect r{static_cast<int>(std::floor(m_offsetX + clip->x * m_scale)),
              static_cast<int>(std::floor(m_offsetY + clip->y * m_scale)),
              static_cast<int>(std::ceil(clip->w * m_scale)), static_cast<int>(std::ceil(clip->h * m_scale))};
-  SDL_RenderSetClipRect(m_renderer, &r);
+  ApplyClip(&r);
+}
+
+void SdlRenderer::ApplyClip(const SDL_Rect* clip) {
+  SDL_Rect r{};
+  if (clip && m_area) {
+    m_clippedAway = !SDL_IntersectRect(clip, &*m_area, &r);
+  } else if (clip || m_area) {
+    r = clip ? *clip : *m_area;
+    // SDL takes an empty clip for none at all.
+    m_clippedAway = r.w <= 0 || r.h <= 0;
+  } else {
+    m_clippedAway = false;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    return;
+  }
+  if (!m_clippedAway) SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+PixelRect SdlRenderer::PixelsOf(const RectF& canvas) const {
+  // Far outside the output is as good as just outside it, and stays an int.
+  auto px = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+  const int x0 = static_cast<int>(std::floor(px(m_offsetX + canvas.x * m_scale)));
+  const int y0 = static_cast<int>(std::floor(px(m_offsetY + canvas.y * m_scale)));
+  const int x1 = static_cast<int>(std::ceil(px(m_offsetX + (canvas.x + canvas.w) * m_scale)));
+  const int y1 = static_cast<int>(std::ceil(px(m_offsetY + (canvas.y + canvas.h) * m_scale)));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::BeginArea(std::optional<PixelRect> area, Color background) {
+  if (!area) {
+    m_area.reset();
+    ApplyClip(nullptr);
+    return;
+  }
+  m_area = SDL_Rect{area->x, area->y, area->w, area->h};
+  ApplyClip(nullptr);
+  if (!m_clippedAway) FillBackground(background, true);
 }

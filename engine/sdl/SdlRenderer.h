@@ -9,6 +9,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,12 @@ class SdlRenderer : public Renderer {
   Vec2 MeasureText(const std::string& text, const TextStyle& style) override;
   void SetClip(std::optional<RectF> clip) override;
 
+  PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
+  PixelRect PixelsOf(const RectF& canvas) const override;
+  bool ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) override;
+  void BeginArea(std::optional<PixelRect> area, Color background) override;
+  uint64_t PictureGeneration() const override { return m_pictureGeneration; }
+
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
   void Preload(const std::string& sprite, Vec2 canvasSize);
 
@@ -48,7 +55,21 @@ class SdlRenderer : public Renderer {
     int w, h;
     std::list<std::string>::iterator lru;
   };
+  // Where a sprite lands: the raster it is drawn from and the pixels it covers.
+  struct SpriteBlit {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{}, dst{};
+    double angle = 0;  // clockwise degrees; 0: a straight copy
+  };
+  // False when it draws nothing.
+  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
+                   SpriteBlit& out);
   SDL_Texture* SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH);
+  // Narrows the renderer's clip to the area being repainted; false when nothing is left.
+  void ApplyClip(const SDL_Rect* clip);
+  // Fills the output as Clear does: the canvas with `c`, the bars around it
+  // black; `clipped`: only inside the clip.
+  void FillBackground(Color c, bool clipped);
   TTF_Font* Font(int pixelSize, bool bold);
   const TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
 
@@ -60,4 +81,7 @@ class SdlRenderer : public Renderer {
   std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
+  uint64_t m_pictureGeneration = 0;
+  std::optional<SDL_Rect> m_area;  // the part of the output being repainted
+  bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
 };

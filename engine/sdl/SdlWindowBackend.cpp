@@ -43,6 +43,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   if (!m_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
   if (!m_renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  m_drawsIntoWindow = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   m_draw = std::make_unique<SdlRenderer>(m_renderer);
   UpdateOutputSize();
 }
@@ -129,7 +131,10 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
           out.push_back({InputEvent::Type::Redraw, {}});
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          out.push_back({InputEvent::Type::Redraw, {}});
+          // The window's own pixels still hold the last frame: show them again.
+          // After a resize they are gone, and the frame is drawn anew.
+          if (!m_drawsIntoWindow || SDL_UpdateWindowSurface(m_window) != 0)
+            out.push_back({InputEvent::Type::Redraw, {}});
           break;
         default:
           break;
@@ -155,6 +160,22 @@ void SdlWindowBackend::WaitForEvent(double seconds) {
 }
 
 void SdlWindowBackend::Present() { SDL_RenderPresent(m_renderer); }
+
+void SdlWindowBackend::PresentAreas(const std::vector<PixelRect>& areas) {
+  int w = 0, h = 0;
+  if (!m_drawsIntoWindow || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) {
+    Present();
+    return;
+  }
+  // SDL_RenderPresent would send the whole window: send only what changed.
+  const PixelRect output{0, 0, w, h};
+  m_areas.clear();
+  for (const PixelRect& a : areas)
+    if (PixelRect r = a.Intersect(output); !r.Empty()) m_areas.push_back({r.x, r.y, r.w, r.h});
+  SDL_RenderFlush(m_renderer);
+  if (!m_areas.empty() && SDL_UpdateWindowSurfaceRects(m_window, m_areas.data(), static_cast<int>(m_areas.size())) != 0)
+    Present();
+}
 
 bool SdlWindowBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;

@@ -32,6 +32,8 @@ class SdlWindowBackend : public Backend {
   Renderer& GetRenderer() override { return *m_draw; }
   AudioDevice& GetAudio() override;
   void Present() override;
+  bool KeepsFrame() const override { return m_drawsIntoWindow; }
+  void PresentAreas(const std::vector<PixelRect>& areas) override;
   bool SaveFrame(const std::string& path) override;
   bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
   bool Headless() const override { return false; }
@@ -50,4 +52,8 @@ class SdlWindowBackend : public Backend {
   std::unique_ptr<MixerAudio> m_audio;
   bool m_mouseDown = false;
   bool m_paused = false;  // minimised, hidden or in the background
+  // The software renderer draws into the window's own pixels, which stay
+  // between presents: a frame may show just the parts it changed.
+  bool m_drawsIntoWindow = false;
+  std::vector<SDL_Rect> m_areas;
 };

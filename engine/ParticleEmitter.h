@@ -4,6 +4,9 @@
 // `direction` within +-`spread` degrees at a speed in [speedMin, speedMax],
 // pulled by `gravity`, shrinking from startSize to endSize and fading out.
 // Particles move in world space: moving the emitter leaves old ones behind.
+// Each particle gets a random turn and spin; a `round` picture looks the same
+// turned, so it is drawn unturned (a straight copy costs far less than a
+// turned one). Its drawn box stays the turned one, as dumps have always shown.
 // Stop() ends the emission; live particles finish their lives.
 // `playOnAwake` plays it at Start (its fields are set after it is added).
 // With `rate` 0 it is a one-off burst. `destroyWhenDone`: the object goes
@@ -33,6 +36,7 @@ class ParticleEmitter : public Drawable {
   Vec2 gravity{0, 0};
   float startSize = 0.2f, endSize = 0.1f;  // world units
   float spin = 0;                          // degrees per second, random sign
+  bool round = false;                      // the picture looks the same turned: drawn unturned
   bool playOnAwake = false;
   bool destroyWhenDone = false;
   size_t maxParticles = 200;

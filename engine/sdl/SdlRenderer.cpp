@@ -172,7 +172,11 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   const bool whole = fill >= 1.f;
   const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
                       static_cast<float>(b.dst.h)};
-  if (b.angle == 0) {
+  if (SDL_Texture* turned = b.angle != 0 && whole ? QuarterTurned(b) : nullptr) {
+    SDL_SetTextureColorMod(turned, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(turned, ToByte(tint.a));
+    SDL_RenderCopyF(m_renderer, turned, nullptr, &dst);
+  } else if (b.angle == 0) {
     bool copy = opaque && tint.a >= 1.f;
     if (copy) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(m_renderer, b.texture, whole ? nullptr : &b.src, &dst);
@@ -183,6 +187,20 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
     SDL_FPoint pivot{fullW / 2, dst.h / 2};
     SDL_RenderCopyExF(m_renderer, b.texture, whole ? nullptr : &b.src, &dst, b.angle, &pivot, SDL_FLIP_NONE);
   }
+}
+
+SDL_Texture* SdlRenderer::QuarterTurned(const SpriteBlit& b) {
+  const double quarters = b.angle / 90.0;
+  const int q = static_cast<int>(std::lround(quarters));
+  // Only a square picture copied one to one turns in place.
+  if (q < 1 || q > 3 || std::fabs(quarters - q) > 0.01 / 90.0 || b.dst.w != b.dst.h || b.src.w != b.dst.w ||
+      b.src.h != b.dst.h)
+    return nullptr;
+  if (m_quartersGeneration != m_pictureGeneration) {
+    m_quarters.Clear();  // the rasters they were made from may be gone
+    m_quartersGeneration = m_pictureGeneration;
+  }
+  return m_quarters.Get(b.texture, q);
 }
 
 bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) {

@@ -2,7 +2,8 @@
 // Draws the engine's canvas (720 x 1280 units) with an SDL_Renderer, scaled to
 // the output's real pixel size and letterboxed. SVG pictures are rasterised at
 // the size they are drawn (reused within a small size range, so pulsing tiles
-// don't rasterise every frame); text is rendered with SDL_ttf and cached.
+// don't rasterise every frame); text is rendered with SDL_ttf and cached. A
+// picture resting at a quarter turn is drawn from a turned copy (QuarterTurns.h).
 // Used by both the window backend and the headless backend's offscreen target.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/sdl/QuarterTurns.h"
 
 class SdlRenderer : public Renderer {
  public:
@@ -65,6 +67,8 @@ class SdlRenderer : public Renderer {
   bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
                    SpriteBlit& out);
   SDL_Texture* SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH);
+  // The picture of `b` turned by its quarter turn; none unless it rests at one.
+  SDL_Texture* QuarterTurned(const SpriteBlit& b);
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it
@@ -74,6 +78,8 @@ class SdlRenderer : public Renderer {
   const TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
 
   SDL_Renderer* m_renderer;
+  QuarterTurns m_quarters{m_renderer};
+  uint64_t m_quartersGeneration = 0;  // the picture generation they were made in
   int m_outW = 720, m_outH = 1280;
   float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
   std::unordered_map<std::string, std::string> m_svgText;

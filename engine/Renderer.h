@@ -47,10 +47,19 @@ class Renderer {
                                     float /*fill*/) {
     return false;
   }
+  // The output pixels this sprite overwrites whatever lies under them (an
+  // opaque picture copied without blending); none for any other.
+  virtual PixelRect OpaquePixels(const std::string& /*sprite*/, Vec2 /*centre*/, Vec2 /*size*/,
+                                 float /*rotationDeg*/, Color /*tint*/, float /*fill*/, bool /*opaque*/) {
+    return {};
+  }
   // From now on nothing is drawn outside `area` (output pixels; every clip is
-  // narrowed to it), which is first filled as Clear(background) fills it;
-  // none: the whole output again, and nothing filled.
-  virtual void BeginArea(std::optional<PixelRect> /*area*/, Color /*background*/) {}
+  // narrowed to it); none: the whole output again.
+  virtual void BeginArea(std::optional<PixelRect> /*area*/) {}
+  // Fills the area begun as Clear(background) fills the whole output.
+  virtual void ClearArea(Color /*background*/) {}
+  // A new frame is about to be drawn (caches that wait for a picture to rest count by it).
+  virtual void NewFrame() {}
   // Changes whenever a command drawn before could come out other than it did:
   // the output was resized, a cached picture was dropped.
   virtual uint64_t PictureGeneration() const { return 0; }

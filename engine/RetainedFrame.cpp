@@ -39,6 +39,11 @@ bool CanvasBounds(const DrawCommand& c, Renderer& target, RectF& out) {
   }
   return false;
 }
+
+// Asked as it is drawn: a resized picture may come to be drawn from a copy of its own size.
+bool Resampled(const DrawCommand& c, Renderer& target) {
+  return c.kind == DrawCommand::Kind::Sprite && target.ResamplesWhenClipped(c.name, c.size, c.rotation, c.fill);
+}
 }  // namespace
 
 void RetainedFrame::Measure(const FrameCommands& frame, size_t group, size_t command, Renderer& target) {
@@ -52,8 +57,10 @@ void RetainedFrame::Measure(const FrameCommands& frame, size_t group, size_t com
     px = px.Intersect(m_output);
   }
   m_nextBounds.command[command] = px;
-  m_nextBounds.resampled[command] =
-      c.kind == DrawCommand::Kind::Sprite && !px.Empty() && target.ResamplesWhenClipped(c.name, c.size, c.rotation, c.fill);
+  m_nextBounds.cover[command] =
+      c.kind == DrawCommand::Kind::Sprite && c.opaque && !g.clip && !px.Empty()
+          ? target.OpaquePixels(c.name, c.at, c.size, c.rotation, c.color, c.fill, c.opaque)
+          : PixelRect{};
 }
 
 void RetainedFrame::FinishGroupBounds(const FrameCommands& frame, size_t group) {
@@ -88,7 +95,7 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
   m_output = target.Output();
   m_damage.Reset(m_output);
   m_nextBounds.command.assign(next.commands.size(), PixelRect{});
-  m_nextBounds.resampled.assign(next.commands.size(), 0);
+  m_nextBounds.cover.assign(next.commands.size(), PixelRect{});
   m_nextBounds.group.assign(next.groups.size(), PixelRect{});
   m_shownMatched.assign(m_shown.groups.size(), 0);
   m_pairs.clear();
@@ -118,13 +125,13 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
       const size_t nk = g.first + k, sk = s.first + k;
       if (next.commands[nk] == m_shown.commands[sk]) {
         m_nextBounds.command[nk] = m_shownBounds.command[sk];
-        m_nextBounds.resampled[nk] = m_shownBounds.resampled[sk];
+        m_nextBounds.cover[nk] = m_shownBounds.cover[sk];
       } else {
         Measure(next, gi, nk, target);
         const DrawCommand& now = next.commands[nk];
         const DrawCommand& was = m_shown.commands[sk];
-        if (now.DiffersOnlyInFill(was) && !Turned(now.rotation) && !m_nextBounds.resampled[nk] &&
-            !m_shownBounds.resampled[sk]) {
+        if (now.DiffersOnlyInFill(was) && !Turned(now.rotation) && !Resampled(now, target) &&
+            !Resampled(was, target)) {
           // Copied one to one, the part filled in both frames comes out the
           // same: only the strip between the two edges changes.
           const float left = now.at.x - now.size.x / 2;
@@ -172,11 +179,11 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
   }
 
   m_damage.Merge();
-  GrowOverResampled(next);
+  GrowOverResampled(next, target);
   return target.PictureGeneration() == m_generation && m_damage.Area() * 2 <= m_output.Area();
 }
 
-void RetainedFrame::GrowOverResampled(const FrameCommands& frame) {
+void RetainedFrame::GrowOverResampled(const FrameCommands& frame, Renderer& target) {
   for (bool grew = true; grew;) {
     grew = false;
     for (size_t i = 0; i < m_damage.Areas().size(); ++i)
@@ -185,7 +192,8 @@ void RetainedFrame::GrowOverResampled(const FrameCommands& frame) {
         const DrawGroup& g = frame.groups[gi];
         for (uint32_t k = g.first; k < g.first + g.count; ++k) {
           const PixelRect& b = m_nextBounds.command[k];
-          if (m_nextBounds.resampled[k] && b.Overlaps(m_damage.Areas()[i]) && !m_damage.Areas()[i].Contains(b)) {
+          if (b.Overlaps(m_damage.Areas()[i]) && !m_damage.Areas()[i].Contains(b) &&
+              Resampled(frame.commands[k], target)) {
             m_damage.Grow(i, b);
             grew = true;
           }
@@ -196,7 +204,7 @@ void RetainedFrame::GrowOverResampled(const FrameCommands& frame) {
 }
 
 void RetainedFrame::DrawAll(const FrameCommands& frame, Renderer& target, Color background) {
-  target.BeginArea(std::nullopt, background);
+  target.BeginArea(std::nullopt);
   target.SetClip(std::nullopt);
   target.Clear(background);
   std::optional<RectF> clip;
@@ -212,16 +220,31 @@ void RetainedFrame::DrawAll(const FrameCommands& frame, Renderer& target, Color 
 
 void RetainedFrame::DrawAreas(const FrameCommands& frame, Renderer& target, Color background) {
   for (const PixelRect& area : m_damage.Areas()) {
-    target.BeginArea(area, background);
-    for (size_t gi = 0; gi < frame.groups.size(); ++gi) {
+    target.BeginArea(area);
+    // The last opaque picture that covers the whole area hides all drawn before it.
+    size_t fromGroup = 0;
+    uint32_t fromCommand = 0;
+    bool covered = false;
+    for (size_t gi = frame.groups.size(); gi-- > 0 && !covered;) {
+      const DrawGroup& g = frame.groups[gi];
+      for (uint32_t k = g.first + g.count; k-- > g.first;)
+        if (m_nextBounds.cover[k].Contains(area) && !m_nextBounds.cover[k].Empty()) {
+          fromGroup = gi;
+          fromCommand = k;
+          covered = true;
+          break;
+        }
+    }
+    if (!covered) target.ClearArea(background);
+    for (size_t gi = fromGroup; gi < frame.groups.size(); ++gi) {
       if (!m_nextBounds.group[gi].Overlaps(area)) continue;
       const DrawGroup& g = frame.groups[gi];
       target.SetClip(g.clip);
-      for (uint32_t k = g.first; k < g.first + g.count; ++k)
+      for (uint32_t k = std::max(g.first, fromCommand); k < g.first + g.count; ++k)
         if (m_nextBounds.command[k].Overlaps(area)) frame.commands[k].Play(target);
     }
   }
-  target.BeginArea(std::nullopt, background);
+  target.BeginArea(std::nullopt);
   target.SetClip(std::nullopt);
 }
 
@@ -229,6 +252,7 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
                                                   bool partial) {
   m_repaint.areas.clear();
   m_repaint.whole = true;
+  target.NewFrame();
   if (!partial) {
     DrawAll(next, target, background);
     m_valid = false;

@@ -9,7 +9,8 @@
 // damages all of its own. The damage is joined into a few rectangles
 // (DamageRegion.h). Each one is filled with the background and every command
 // that meets it is played again, clipped to it, so the result equals a whole
-// redraw pixel for pixel. A picture the renderer resamples comes out other
+// redraw pixel for pixel; a rectangle an opaque picture covers starts from
+// that picture, without the fill and what lies under it. A picture the renderer resamples comes out other
 // when clipped, so a rectangle that cuts one grows to hold all of it.
 //
 // The whole frame is drawn instead on the first frame, after Forget() (a
@@ -55,7 +56,7 @@ class RetainedFrame {
   };
   struct Bounds {
     std::vector<PixelRect> command;  // each command's pixels
-    std::vector<uint8_t> resampled;  // each command: a resampled picture
+    std::vector<PixelRect> cover;    // each command: the pixels it overwrites, whatever is under them
     std::vector<PixelRect> group;    // each group's: the union of its commands'
   };
 
@@ -67,7 +68,7 @@ class RetainedFrame {
   void DamageGroup(const FrameCommands& frame, const Bounds& bounds, size_t group);
   int FindShown(const DrawGroup& g);
   // Widens the damage until no resampled picture is cut by it.
-  void GrowOverResampled(const FrameCommands& frame);
+  void GrowOverResampled(const FrameCommands& frame, Renderer& target);
   void DrawAll(const FrameCommands& frame, Renderer& target, Color background);
   void DrawAreas(const FrameCommands& frame, Renderer& target, Color background);
 

@@ -167,47 +167,66 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   if (tint.a <= 0.f || m_clippedAway) return;
   SpriteBlit b;
   if (!PlaceSprite(sprite, centre, size, rotationDeg, fill, b)) return;
-  SDL_SetTextureColorMod(b.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(b.texture, ToByte(tint.a));
   const bool whole = fill >= 1.f;
-  const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
-                      static_cast<float>(b.dst.h)};
-  if (SDL_Texture* turned = b.angle != 0 && whole ? QuarterTurned(b) : nullptr) {
-    SDL_SetTextureColorMod(turned, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(turned, ToByte(tint.a));
-    SDL_RenderCopyF(m_renderer, turned, nullptr, &dst);
-  } else if (b.angle == 0) {
-    bool copy = opaque && tint.a >= 1.f;
-    if (copy) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(m_renderer, b.texture, whole ? nullptr : &b.src, &dst);
-    if (copy) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+  const bool copy = opaque && tint.a >= 1.f;
+  SDL_Texture* texture = b.texture;
+  bool turn = b.angle != 0;
+  int quarters = 0;
+  if (whole && FitsInPlace(b, quarters))
+    if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters, m_frame)) {
+      texture = fitted;
+      turn = false;
+    }
+  // Untinted and one to one, an opaque copy is a copy of rows in the output's own format.
+  if (copy && !turn && texture == b.texture && whole && tint == Color{1, 1, 1, 1} && b.src.w == b.dst.w &&
+      b.src.h == b.dst.h && m_outputFormat != SDL_PIXELFORMAT_UNKNOWN)
+    if (SDL_Texture* rows = Copies().InFormat(b.texture, m_outputFormat)) {
+      const SDL_Rect dst = b.dst;
+      SDL_RenderCopy(m_renderer, rows, nullptr, &dst);
+      return;
+    }
+  SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+  const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
+  if (!turn) {
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(m_renderer, texture, src, &b.dst);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else {
     // Turned about the middle of the whole picture, also when only a part is drawn.
     const float fullW = static_cast<float>(std::max(1, static_cast<int>(std::lround(size.x * m_scale))));
-    SDL_FPoint pivot{fullW / 2, dst.h / 2};
-    SDL_RenderCopyExF(m_renderer, b.texture, whole ? nullptr : &b.src, &dst, b.angle, &pivot, SDL_FLIP_NONE);
+    const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
+                        static_cast<float>(b.dst.h)};
+    const SDL_FPoint pivot{fullW / 2, dst.h / 2};
+    SDL_RenderCopyExF(m_renderer, texture, src, &dst, b.angle, &pivot, SDL_FLIP_NONE);
   }
 }
 
-SDL_Texture* SdlRenderer::QuarterTurned(const SpriteBlit& b) {
-  const double quarters = b.angle / 90.0;
-  const int q = static_cast<int>(std::lround(quarters));
-  // Only a square picture copied one to one turns in place.
-  if (q < 1 || q > 3 || std::fabs(quarters - q) > 0.01 / 90.0 || b.dst.w != b.dst.h || b.src.w != b.dst.w ||
-      b.src.h != b.dst.h)
-    return nullptr;
-  if (m_quartersGeneration != m_pictureGeneration) {
-    m_quarters.Clear();  // the rasters they were made from may be gone
-    m_quartersGeneration = m_pictureGeneration;
+bool SdlRenderer::FitsInPlace(const SpriteBlit& b, int& quarters) const {
+  quarters = 0;
+  if (b.angle != 0) {
+    const double turns = b.angle / 90.0;
+    quarters = static_cast<int>(std::lround(turns));
+    // Only a square picture turns in place.
+    if (quarters < 1 || quarters > 3 || std::fabs(turns - quarters) > 0.01 / 90.0 || b.dst.w != b.dst.h) return false;
   }
-  return m_quarters.Get(b.texture, q);
+  return quarters != 0 || b.src.w != b.dst.w || b.src.h != b.dst.h;
+}
+
+RasterCopies& SdlRenderer::Copies() {
+  if (m_copiesGeneration != m_pictureGeneration) {
+    m_copies.Clear();  // the rasters they were made from may be gone
+    m_copiesGeneration = m_pictureGeneration;
+  }
+  return m_copies;
 }
 
 bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) {
   SpriteBlit b;
   // A turned picture is turned whole into a picture of its own, then copied one to one.
   if (!PlaceSprite(sprite, Vec2{}, size, rotationDeg, fill, b) || b.angle != 0) return false;
-  return b.src.w != b.dst.w || b.src.h != b.dst.h;
+  if (b.src.w == b.dst.w && b.src.h == b.dst.h) return false;
+  return fill < 1.f || !Copies().HasFitted(b.texture, b.dst.w, b.dst.h, 0);
 }
 
 void SdlRenderer::DrawRect(const RectF& r, Color c) {
@@ -307,13 +326,22 @@ PixelRect SdlRenderer::PixelsOf(const RectF& canvas) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SdlRenderer::BeginArea(std::optional<PixelRect> area, Color background) {
-  if (!area) {
+void SdlRenderer::BeginArea(std::optional<PixelRect> area) {
+  if (area)
+    m_area = SDL_Rect{area->x, area->y, area->w, area->h};
+  else
     m_area.reset();
-    ApplyClip(nullptr);
-    return;
-  }
-  m_area = SDL_Rect{area->x, area->y, area->w, area->h};
   ApplyClip(nullptr);
-  if (!m_clippedAway) FillBackground(background, true);
+}
+
+void SdlRenderer::ClearArea(Color background) {
+  ApplyClip(nullptr);
+  if (!m_clippedAway) FillBackground(background, m_area.has_value());
+}
+
+PixelRect SdlRenderer::OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                                    float fill, bool opaque) {
+  SpriteBlit b;
+  if (!opaque || tint.a < 1.f || !PlaceSprite(sprite, centre, size, rotationDeg, fill, b) || b.angle != 0) return {};
+  return PixelRect{b.dst.x, b.dst.y, b.dst.w, b.dst.h}.Intersect(Output());
 }

@@ -3,7 +3,8 @@
 // the output's real pixel size and letterboxed. SVG pictures are rasterised at
 // the size they are drawn (reused within a small size range, so pulsing tiles
 // don't rasterise every frame); text is rendered with SDL_ttf and cached. A
-// picture resting at a quarter turn is drawn from a turned copy (QuarterTurns.h).
+// picture resting at a quarter turn, or copied opaque, is drawn from a copy of
+// its raster made for that (RasterCopies.h).
 // Used by both the window backend and the headless backend's offscreen target.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "engine/Renderer.h"
-#include "engine/sdl/QuarterTurns.h"
+#include "engine/sdl/RasterCopies.h"
 
 class SdlRenderer : public Renderer {
  public:
@@ -25,6 +26,9 @@ class SdlRenderer : public Renderer {
 
   // Recomputes the canvas-to-pixel mapping for the output size.
   void SetOutputSize(int width, int height);
+  // The pixel format the output is drawn in, where the caller knows it
+  // (opaque pictures are then copied in it).
+  void SetOutputFormat(Uint32 format) { m_outputFormat = format; }
   float Scale() const { return m_scale; }
   Vec2 Offset() const { return {m_offsetX, m_offsetY}; }
   // Pixel position in the output to canvas units.
@@ -41,8 +45,12 @@ class SdlRenderer : public Renderer {
   PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
   PixelRect PixelsOf(const RectF& canvas) const override;
   bool ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) override;
-  void BeginArea(std::optional<PixelRect> area, Color background) override;
+  PixelRect OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
+                         bool opaque) override;
+  void BeginArea(std::optional<PixelRect> area) override;
+  void ClearArea(Color background) override;
   uint64_t PictureGeneration() const override { return m_pictureGeneration; }
+  void NewFrame() override { ++m_frame; }
 
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
   void Preload(const std::string& sprite, Vec2 canvasSize);
@@ -67,8 +75,11 @@ class SdlRenderer : public Renderer {
   bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
                    SpriteBlit& out);
   SDL_Texture* SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH);
-  // The picture of `b` turned by its quarter turn; none unless it rests at one.
-  SDL_Texture* QuarterTurned(const SpriteBlit& b);
+  // Whether `b` may be drawn from a copy of its raster fitted to its size and
+  // turned by `quarters` (a square picture at a quarter turn, or a resized one).
+  bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
+  // The copies of rasters, emptied when a raster they were made from may have gone.
+  RasterCopies& Copies();
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it
@@ -78,8 +89,9 @@ class SdlRenderer : public Renderer {
   const TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
 
   SDL_Renderer* m_renderer;
-  QuarterTurns m_quarters{m_renderer};
-  uint64_t m_quartersGeneration = 0;  // the picture generation they were made in
+  RasterCopies m_copies{m_renderer};
+  uint64_t m_copiesGeneration = 0;  // the picture generation they were made in
+  Uint32 m_outputFormat = SDL_PIXELFORMAT_UNKNOWN;
   int m_outW = 720, m_outH = 1280;
   float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
   std::unordered_map<std::string, std::string> m_svgText;
@@ -88,6 +100,7 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
   uint64_t m_pictureGeneration = 0;
+  uint64_t m_frame = 0;
   std::optional<SDL_Rect> m_area;  // the part of the output being repainted
   bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
 };

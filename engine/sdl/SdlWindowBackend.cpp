@@ -46,6 +46,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   SDL_RendererInfo info;
   m_drawsIntoWindow = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   m_draw = std::make_unique<SdlRenderer>(m_renderer);
+  if (SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr)
+    m_draw->SetOutputFormat(pixels->format->format);
   UpdateOutputSize();
 }
 

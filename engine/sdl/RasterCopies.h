@@ -1,0 +1,57 @@
+#pragma once
+// Copies of rasters, made once and kept, that draw for less than the rasters
+// themselves on SDL's software renderer, pixel for pixel the same:
+//  - fitted: a raster resized to the size it is drawn at and turned by whole
+//    quarter turns, as SDL would resize and turn it on every draw (a tile
+//    resting at 90 degrees, a picture resting at a size its raster was not
+//    made for). The copy is then copied one to one. A quarter turn only moves
+//    pixels, and the resizing is SDL's own, onto a picture of the same format;
+//  - in the output's own pixel format, for an opaque picture copied without
+//    blending: a plain copy of rows instead of a conversion of every pixel.
+//
+// Lifecycle: owned by SdlRenderer. A turned copy is made on first use; a
+// resized one once the raster has been drawn at that size in two frames
+// running (a pulse, new size every frame, makes none). Null until then, or
+// when the renderer cannot make one: the caller draws the raster itself.
+// Clear() drops them all, as the rasters they were made from go; past
+// kMaxCopies they are dropped too and made again as they are needed.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+class RasterCopies {
+ public:
+  static constexpr size_t kMaxCopies = 512;
+
+  explicit RasterCopies(SDL_Renderer* renderer) : m_renderer(renderer) {}
+  ~RasterCopies() { Clear(); }
+  RasterCopies(const RasterCopies&) = delete;
+  RasterCopies& operator=(const RasterCopies&) = delete;
+
+  // `raster` at w x h, turned clockwise by `quarters` (0 to 3), drawn with
+  // alpha blending; `frame` counts the frames drawn.
+  SDL_Texture* Fitted(SDL_Texture* raster, int w, int h, int quarters, uint64_t frame);
+  bool HasFitted(SDL_Texture* raster, int w, int h, int quarters) const;
+  // `raster` in the 32-bit pixel `format`, drawn without blending.
+  SDL_Texture* InFormat(SDL_Texture* raster, Uint32 format);
+  void Clear();
+
+ private:
+  // (raster, w, h, quarters); quarters kInFormat with w the format: the copy in a format.
+  using Key = std::tuple<SDL_Texture*, int, int, int>;
+  static constexpr int kInFormat = -1;
+
+  SDL_Texture* Keep(const Key& key, SDL_Texture* copy);
+  // The raster drawn at w x h, read back in its own format.
+  bool Read(SDL_Texture* raster, int w, int h, Uint32 format, std::vector<uint32_t>& pixels);
+  SDL_Texture* Upload(const std::vector<uint32_t>& pixels, int w, int h, Uint32 format, SDL_BlendMode blend);
+  SDL_Texture* MakeFitted(SDL_Texture* raster, int w, int h, int quarters);
+
+  SDL_Renderer* m_renderer;
+  // A copy that could not be made is kept as null.
+  std::map<Key, SDL_Texture*> m_copies;
+  std::map<Key, uint64_t> m_lastSeen;  // resized copies still waiting: the frame they were last drawn in
+};

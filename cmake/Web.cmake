@@ -32,8 +32,9 @@ endforeach()
 # read their "$" names.)
 set(aq_js_helpers ${CMAKE_BINARY_DIR}/js-helpers.json)
 file(WRITE ${aq_js_helpers} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(aq_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
 target_link_options(aqueduct PRIVATE ${aq_preload} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
-                    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${aq_js_helpers})
+                    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${aq_js_helpers} --shell-file ${aq_shell})
 # A changed asset packs again.
 file(GLOB_RECURSE aq_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET aqueduct APPEND PROPERTY LINK_DEPENDS ${aq_assets})
+set_property(TARGET aqueduct APPEND PROPERTY LINK_DEPENDS ${aq_assets} ${aq_shell})

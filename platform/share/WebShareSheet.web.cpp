@@ -2,9 +2,6 @@
 
 #include <emscripten.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/Log.h"
 #include "platform/share/ShareIntent.h"
 
@@ -49,11 +46,7 @@ bool WebShareSheet::ShareText(const std::string& text) {
 }
 
 bool WebShareSheet::ShareImage(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    Log::Warn("share image: no file at " + path + "; nothing shared");
-    return false;
-  }
+  if (!FileToShare(path)) return false;
   const std::string type = ShareIntent::MimeTypeForPath(path);
   Log::Info("share image: " + path + " (" + type + ") with text: " + text);
   if (ShareWithBrowser(text.c_str(), path.c_str(), type.c_str())) return true;

@@ -11,8 +11,16 @@
 #include "engine/sdl/ScopedEnv.h"
 
 namespace {
-constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
+// GL_RENDERER of the current GL context; empty without one.
+std::string GlRendererName() {
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }
+}  // namespace
 
 SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -36,11 +44,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     w = static_cast<int>(720 * fit);
     h = static_cast<int>(1280 * fit);
   }
-  // Up to about the portrait canvas' own size the software renderer draws a
-  // frame in a few milliseconds and starts in a few, with a fifth of the
-  // memory of a GL context; larger windows get the accelerated renderer.
-  bool accelerated = options.renderer == WindowOptions::Renderer::Accelerated ||
-                     (options.renderer == WindowOptions::Renderer::Auto && w * h > kSoftwarePixelLimit);
+  const bool gpu = options.renderer != WindowOptions::Renderer::Auto || RendererChoice::GpuMayBePresent();
+  const bool accelerated = RendererChoice::TryAccelerated(options.renderer, static_cast<long long>(w) * h, gpu);
   // A GL window from the start: SDL would otherwise make it again for the
   // GL renderer, hiding and showing it, which the game would take for a trip
   // to the background and back.
@@ -48,8 +53,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
   if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  if (accelerated)
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  std::string why = gpu ? "" : " (no GPU: no render node in /dev/dri)";
+  if (accelerated) m_renderer = MakeAccelerated(options.renderer, why);
   // Otherwise draw straight into the window's own pixels: without this SDL
   // would show that framebuffer through a GL texture, and pay for GL after all.
   if (!m_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -57,10 +62,26 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   if (!m_renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
   m_drawsIntoWindow = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const std::string on = m_drawsIntoWindow ? "" : " on " + GlRendererName();
+  Log::Info(std::string("renderer: ") + (m_drawsIntoWindow ? "software" : info.name) + on + ", " + std::to_string(w) +
+            " x " + std::to_string(h) + " pixels" + why);
   m_draw = std::make_unique<SdlRenderer>(m_renderer);
   if (SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr)
     m_draw->SetOutputFormat(pixels->format->format);
   UpdateOutputSize();
+}
+
+SDL_Renderer* SdlWindowBackend::MakeAccelerated(RendererChoice::Wanted wanted, std::string& why) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    why = std::string(" (no accelerated renderer: ") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const std::string gl = GlRendererName();
+  if (RendererChoice::KeepAccelerated(wanted, gl)) return renderer;
+  SDL_DestroyRenderer(renderer);
+  why = " (GL would draw on " + gl + ", a software rasteriser)";
+  return nullptr;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {

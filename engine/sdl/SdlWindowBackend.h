@@ -1,7 +1,8 @@
 #pragma once
 // The real window: SDL2 video, SDL's software renderer for windows up to about
-// the canvas' own size and an accelerated one with vsync above (software when
-// acceleration fails), SDL_mixer audio, mouse and touch
+// the canvas' own size and an accelerated one with vsync above where a GPU
+// draws it (software when acceleration fails or would rasterise on the CPU:
+// RendererChoice.h; the choice is logged), SDL_mixer audio, mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
 // the back action, minimised or hidden and shown again as pause and resume
 // (AppLifecycle.h: focus changes are neither).
@@ -12,12 +13,15 @@
 
 #include "engine/Backend.h"
 #include "engine/sdl/MixerAudio.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlRenderer.h"
 
 struct WindowOptions {
   int width = 0, height = 0;  // 0: fit the display, at most 720 x 1280
-  // Auto: software up to about 720 x 1280 pixels, accelerated above.
-  enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
+  // Auto: software up to about 720 x 1280 pixels, accelerated above where a
+  // GPU draws it (RendererChoice.h).
+  using Renderer = RendererChoice::Wanted;
+  Renderer renderer = Renderer::Auto;
   std::string title = "Aqueduct";
 };
 
@@ -45,6 +49,8 @@ class SdlWindowBackend : public Backend {
  private:
   void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
   void UpdateOutputSize();
+  // Tries the accelerated renderer; none when it is not to be kept (`why` says why).
+  SDL_Renderer* MakeAccelerated(RendererChoice::Wanted wanted, std::string& why);
 
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;

@@ -4,9 +4,10 @@
 // `direction` within +-`spread` degrees at a speed in [speedMin, speedMax],
 // pulled by `gravity`, shrinking from startSize to endSize and fading out.
 // Particles move in world space: moving the emitter leaves old ones behind.
-// Each particle gets a random turn and spin; a `round` picture looks the same
-// turned, so it is drawn unturned (a straight copy costs far less than a
-// turned one). Its drawn box stays the turned one, as dumps have always shown.
+// Each particle gets a random turn and spin, drawn in whole steps of
+// kTurnStepDeg (Renderer.h: each step's picture is turned once, not every
+// frame); a `round` picture looks the same turned, so it is drawn unturned.
+// The drawn box stays the one of the exact turn, as dumps have always shown.
 // Stop() ends the emission; live particles finish their lives.
 // `playOnAwake` plays it at Start (its fields are set after it is added).
 // With `rate` 0 it is a one-off burst. `destroyWhenDone`: the object goes

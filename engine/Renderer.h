@@ -18,6 +18,11 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
+// A picture turned by a whole number of these steps may be drawn from a turned
+// copy made once (SDL's software renderer turns a picture anew on every draw):
+// what spins on its own, as particles do, turns in such steps.
+inline constexpr float kTurnStepDeg = 6.f;
+
 class Renderer {
  public:
   virtual ~Renderer() = default;

@@ -1,6 +1,9 @@
 #include "engine/sdl/RasterCopies.h"
 
+#include <cmath>
 #include <string>
+
+#include "engine/Renderer.h"
 
 #include "engine/Log.h"
 
@@ -42,11 +45,21 @@ SDL_Texture* RasterCopies::InFormat(SDL_Texture* raster, Uint32 format) {
   return Keep(key, copy);
 }
 
+SDL_Texture* RasterCopies::Stepped(SDL_Texture* raster, int w, int h, int steps, int& outW, int& outH) {
+  if (w <= 0 || h <= 0) return nullptr;
+  const Key key{raster, w, h, kStepped + steps};
+  auto it = m_copies.find(key);
+  SDL_Texture* copy = it != m_copies.end() ? it->second : Keep(key, MakeStepped(raster, w, h, steps));
+  if (copy && SDL_QueryTexture(copy, nullptr, nullptr, &outW, &outH) != 0) return nullptr;
+  return copy;
+}
+
 void RasterCopies::Clear() {
   for (auto& [key, texture] : m_copies)
     if (texture) SDL_DestroyTexture(texture);
   m_copies.clear();
   m_lastSeen.clear();
+  m_fittedPixels.clear();
 }
 
 SDL_Texture* RasterCopies::Keep(const Key& key, SDL_Texture* copy) {
@@ -125,4 +138,57 @@ SDL_Texture* RasterCopies::MakeFitted(SDL_Texture* raster, int w, int h, int qua
           pixels[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)];
     }
   return Upload(out, tw, th, format, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* RasterCopies::MakeStepped(SDL_Texture* raster, int w, int h, int steps) {
+  const Key fittedKey{raster, w, h, 0};
+  auto fitted = m_fittedPixels.find(fittedKey);
+  if (fitted == m_fittedPixels.end()) {
+    std::vector<uint32_t> pixels;
+    if (!Read(raster, w, h, SDL_PIXELFORMAT_ARGB8888, pixels)) return nullptr;
+    fitted = m_fittedPixels.emplace(fittedKey, std::move(pixels)).first;
+  }
+  const std::vector<uint32_t>& src = fitted->second;
+  const double turn = static_cast<double>(steps) * static_cast<double>(kTurnStepDeg) * 3.14159265358979323846 / 180.0;
+  const double c = std::cos(turn), s = std::sin(turn);
+  // The turned box, with a pixel of room on each side for the filtered edge.
+  const int tw = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s) - 1e-6)) + 2;
+  const int th = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c) - 1e-6)) + 2;
+  // A texel as premultiplied channels; none outside the picture.
+  auto texel = [&](int x, int y, double out[4]) {
+    if (x < 0 || y < 0 || x >= w || y >= h) {
+      out[0] = out[1] = out[2] = out[3] = 0;
+      return;
+    }
+    const uint32_t p = src[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    const double a = static_cast<double>(p >> 24) / 255.0;
+    out[0] = a * static_cast<double>((p >> 16) & 0xff);
+    out[1] = a * static_cast<double>((p >> 8) & 0xff);
+    out[2] = a * static_cast<double>(p & 0xff);
+    out[3] = a;
+  };
+  std::vector<uint32_t> out(static_cast<size_t>(tw) * static_cast<size_t>(th), 0);
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) {
+      // Turning clockwise on the screen: the source point is turned back.
+      const double dx = x + 0.5 - tw / 2.0, dy = y + 0.5 - th / 2.0;
+      const double u = dx * c + dy * s + w / 2.0 - 0.5, v = -dx * s + dy * c + h / 2.0 - 0.5;
+      const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+      const double fx = u - x0, fy = v - y0;
+      double t00[4], t10[4], t01[4], t11[4], mix[4];
+      texel(x0, y0, t00);
+      texel(x0 + 1, y0, t10);
+      texel(x0, y0 + 1, t01);
+      texel(x0 + 1, y0 + 1, t11);
+      for (int k = 0; k < 4; ++k)
+        mix[k] = (t00[k] * (1 - fx) + t10[k] * fx) * (1 - fy) + (t01[k] * (1 - fx) + t11[k] * fx) * fy;
+      if (mix[3] <= 0) continue;
+      auto channel = [&](double premultiplied) {
+        return static_cast<uint32_t>(std::lround(std::fmin(255.0, premultiplied / mix[3])));
+      };
+      const uint32_t alpha = static_cast<uint32_t>(std::lround(std::fmin(255.0, mix[3] * 255.0)));
+      out[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
+          alpha << 24 | channel(mix[0]) << 16 | channel(mix[1]) << 8 | channel(mix[2]);
+    }
+  return Upload(out, tw, th, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
 }

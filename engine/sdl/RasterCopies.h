@@ -6,6 +6,9 @@
 //    resting at 90 degrees, a picture resting at a size its raster was not
 //    made for). The copy is then copied one to one. A quarter turn only moves
 //    pixels, and the resizing is SDL's own, onto a picture of the same format;
+//  - turned in steps: a raster at its drawn size turned by a whole number of
+//    kTurnStepDeg steps (a spinning particle), filtered from the fitted
+//    picture once; every draw at that step uses it, so it is always the same;
 //  - in the output's own pixel format, for an opaque picture copied without
 //    blending: a plain copy of rows instead of a conversion of every pixel.
 //
@@ -24,7 +27,7 @@
 
 class RasterCopies {
  public:
-  static constexpr size_t kMaxCopies = 512;
+  static constexpr size_t kMaxCopies = 2048;
 
   explicit RasterCopies(SDL_Renderer* renderer) : m_renderer(renderer) {}
   ~RasterCopies() { Clear(); }
@@ -35,23 +38,33 @@ class RasterCopies {
   // alpha blending; `frame` counts the frames drawn.
   SDL_Texture* Fitted(SDL_Texture* raster, int w, int h, int quarters, uint64_t frame);
   bool HasFitted(SDL_Texture* raster, int w, int h, int quarters) const;
+  // `raster` at w x h turned clockwise by `steps` of kTurnStepDeg, on a
+  // picture of its own (`outW` x `outH`, centred where the raster's is),
+  // drawn with alpha blending; made on first use.
+  SDL_Texture* Stepped(SDL_Texture* raster, int w, int h, int steps, int& outW, int& outH);
   // `raster` in the 32-bit pixel `format`, drawn without blending.
   SDL_Texture* InFormat(SDL_Texture* raster, Uint32 format);
   void Clear();
 
  private:
-  // (raster, w, h, quarters); quarters kInFormat with w the format: the copy in a format.
+  // (raster, w, h, kind): kind 0 to 3 a fitted copy turned by that many
+  // quarters; kInFormat (w the format) the copy in a format; kStepped + steps
+  // a turned one.
   using Key = std::tuple<SDL_Texture*, int, int, int>;
   static constexpr int kInFormat = -1;
+  static constexpr int kStepped = 1000;
 
   SDL_Texture* Keep(const Key& key, SDL_Texture* copy);
   // The raster drawn at w x h, read back in its own format.
   bool Read(SDL_Texture* raster, int w, int h, Uint32 format, std::vector<uint32_t>& pixels);
   SDL_Texture* Upload(const std::vector<uint32_t>& pixels, int w, int h, Uint32 format, SDL_BlendMode blend);
   SDL_Texture* MakeFitted(SDL_Texture* raster, int w, int h, int quarters);
+  SDL_Texture* MakeStepped(SDL_Texture* raster, int w, int h, int steps);
 
   SDL_Renderer* m_renderer;
   // A copy that could not be made is kept as null.
   std::map<Key, SDL_Texture*> m_copies;
   std::map<Key, uint64_t> m_lastSeen;  // resized copies still waiting: the frame they were last drawn in
+  // The fitted pictures turned copies are filtered from, ARGB8888, by (raster, w, h, 0).
+  std::map<Key, std::vector<uint32_t>> m_fittedPixels;
 };

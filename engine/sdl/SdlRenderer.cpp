@@ -177,6 +177,19 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
       texture = fitted;
       turn = false;
     }
+  int steps = 0;
+  if (turn && whole && OnTurnStep(b.angle, steps)) {
+    int tw = 0, th = 0;
+    if (SDL_Texture* stepped = Copies().Stepped(b.texture, b.dst.w, b.dst.h, steps, tw, th)) {
+      // Centred where the picture's middle is.
+      const SDL_Rect dst{static_cast<int>(std::lround(b.dst.x + (b.dst.w - tw) / 2.0)),
+                         static_cast<int>(std::lround(b.dst.y + (b.dst.h - th) / 2.0)), tw, th};
+      SDL_SetTextureColorMod(stepped, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+      SDL_SetTextureAlphaMod(stepped, ToByte(tint.a));
+      SDL_RenderCopy(m_renderer, stepped, nullptr, &dst);
+      return;
+    }
+  }
   // Untinted and one to one, an opaque copy is a copy of rows in the output's own format.
   if (copy && !turn && texture == b.texture && whole && tint == Color{1, 1, 1, 1} && b.src.w == b.dst.w &&
       b.src.h == b.dst.h && m_outputFormat != SDL_PIXELFORMAT_UNKNOWN)
@@ -211,6 +224,12 @@ bool SdlRenderer::FitsInPlace(const SpriteBlit& b, int& quarters) const {
     if (quarters < 1 || quarters > 3 || std::fabs(turns - quarters) > 0.01 / 90.0 || b.dst.w != b.dst.h) return false;
   }
   return quarters != 0 || b.src.w != b.dst.w || b.src.h != b.dst.h;
+}
+
+bool SdlRenderer::OnTurnStep(double angle, int& steps) {
+  const double at = angle / static_cast<double>(kTurnStepDeg);
+  steps = static_cast<int>(std::lround(at));
+  return std::fabs(at - steps) < 1e-4;
 }
 
 RasterCopies& SdlRenderer::Copies() {

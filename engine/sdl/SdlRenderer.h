@@ -78,6 +78,8 @@ class SdlRenderer : public Renderer {
   // Whether `b` may be drawn from a copy of its raster fitted to its size and
   // turned by `quarters` (a square picture at a quarter turn, or a resized one).
   bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
+  // Whether a clockwise `angle` is a whole number of kTurnStepDeg steps.
+  static bool OnTurnStep(double angle, int& steps);
   // The copies of rasters, emptied when a raster they were made from may have gone.
   RasterCopies& Copies();
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.

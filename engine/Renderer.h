@@ -63,8 +63,6 @@ class Renderer {
   virtual void BeginArea(std::optional<PixelRect> /*area*/) {}
   // Fills the area begun as Clear(background) fills the whole output.
   virtual void ClearArea(Color /*background*/) {}
-  // A new frame is about to be drawn (caches that wait for a picture to rest count by it).
-  virtual void NewFrame() {}
   // Changes whenever a command drawn before could come out other than it did:
   // the output was resized, a cached picture was dropped.
   virtual uint64_t PictureGeneration() const { return 0; }

@@ -252,7 +252,6 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
                                                   bool partial) {
   m_repaint.areas.clear();
   m_repaint.whole = true;
-  target.NewFrame();
   if (!partial) {
     DrawAll(next, target, background);
     m_valid = false;

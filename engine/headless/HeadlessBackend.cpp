@@ -9,8 +9,6 @@
 #include "engine/sdl/PngFile.h"
 
 HeadlessBackend::HeadlessBackend(float scale) {
-  // Resized pictures are filtered as in the window, so both draw the same frame.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
   int w = static_cast<int>(std::lround(720 * scale)), h = static_cast<int>(std::lround(1280 * scale));
   m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

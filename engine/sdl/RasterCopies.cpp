@@ -7,24 +7,13 @@
 
 #include "engine/Log.h"
 
-SDL_Texture* RasterCopies::Fitted(SDL_Texture* raster, int w, int h, int quarters, uint64_t frame) {
+SDL_Texture* RasterCopies::Fitted(SDL_Texture* raster, int w, int h, int quarters) {
   if (quarters < 0 || quarters > 3 || w <= 0 || h <= 0) return nullptr;
   const Key key{raster, w, h, quarters};
   if (auto it = m_copies.find(key); it != m_copies.end()) return it->second;
   int rw = 0, rh = 0;
   if (SDL_QueryTexture(raster, nullptr, nullptr, &rw, &rh) != 0) return nullptr;
-  const bool resized = rw != w || rh != h;
-  if (resized) {
-    auto [seen, added] = m_lastSeen.try_emplace(key, frame);
-    const bool rested = !added && seen->second + 1 == frame;
-    if (!rested) {
-      seen->second = frame;
-      return nullptr;
-    }
-    m_lastSeen.erase(seen);
-  } else if (quarters == 0) {
-    return nullptr;  // the raster itself, as it is
-  }
+  if (quarters == 0 && rw == w && rh == h) return nullptr;  // the raster itself, as it is
   return Keep(key, MakeFitted(raster, w, h, quarters));
 }
 
@@ -58,7 +47,6 @@ void RasterCopies::Clear() {
   for (auto& [key, texture] : m_copies)
     if (texture) SDL_DestroyTexture(texture);
   m_copies.clear();
-  m_lastSeen.clear();
   m_fittedPixels.clear();
 }
 

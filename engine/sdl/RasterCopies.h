@@ -12,10 +12,10 @@
 //  - in the output's own pixel format, for an opaque picture copied without
 //    blending: a plain copy of rows instead of a conversion of every pixel.
 //
-// Lifecycle: owned by SdlRenderer. A turned copy is made on first use; a
-// resized one once the raster has been drawn at that size in two frames
-// running (a pulse, new size every frame, makes none). Null until then, or
-// when the renderer cannot make one: the caller draws the raster itself.
+// Lifecycle: owned by SdlRenderer. A copy is made on first use, and used by
+// every draw after it (a pulse draws all its tiles of one picture at one size
+// a frame, and each size over a few frames); null when the renderer cannot
+// make one: the caller draws the raster itself.
 // Clear() drops them all, as the rasters they were made from go; past
 // kMaxCopies they are dropped too and made again as they are needed.
 #include <SDL.h>
@@ -35,8 +35,8 @@ class RasterCopies {
   RasterCopies& operator=(const RasterCopies&) = delete;
 
   // `raster` at w x h, turned clockwise by `quarters` (0 to 3), drawn with
-  // alpha blending; `frame` counts the frames drawn.
-  SDL_Texture* Fitted(SDL_Texture* raster, int w, int h, int quarters, uint64_t frame);
+  // alpha blending; none when that is the raster itself.
+  SDL_Texture* Fitted(SDL_Texture* raster, int w, int h, int quarters);
   bool HasFitted(SDL_Texture* raster, int w, int h, int quarters) const;
   // `raster` at w x h turned clockwise by `steps` of kTurnStepDeg, on a
   // picture of its own (`outW` x `outH`, centred where the raster's is),
@@ -64,7 +64,6 @@ class RasterCopies {
   SDL_Renderer* m_renderer;
   // A copy that could not be made is kept as null.
   std::map<Key, SDL_Texture*> m_copies;
-  std::map<Key, uint64_t> m_lastSeen;  // resized copies still waiting: the frame they were last drawn in
   // The fitted pictures turned copies are filtered from, ARGB8888, by (raster, w, h, 0).
   std::map<Key, std::vector<uint32_t>> m_fittedPixels;
 };

@@ -173,7 +173,7 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   bool turn = b.angle != 0;
   int quarters = 0;
   if (whole && FitsInPlace(b, quarters))
-    if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters, m_frame)) {
+    if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters)) {
       texture = fitted;
       turn = false;
     }

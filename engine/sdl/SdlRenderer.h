@@ -50,7 +50,6 @@ class SdlRenderer : public Renderer {
   void BeginArea(std::optional<PixelRect> area) override;
   void ClearArea(Color background) override;
   uint64_t PictureGeneration() const override { return m_pictureGeneration; }
-  void NewFrame() override { ++m_frame; }
 
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
   void Preload(const std::string& sprite, Vec2 canvasSize);
@@ -102,7 +101,6 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
   uint64_t m_pictureGeneration = 0;
-  uint64_t m_frame = 0;
   std::optional<SDL_Rect> m_area;  // the part of the output being repainted
   bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
 };

@@ -14,6 +14,12 @@ class TurnStep : public ::testing::TestWithParam<float> {};
 
 TEST_P(TurnStep, ComesOutAsSdlsOwnTurnOfThePicture) {
   Assets::SetRoot(AQ_ASSETS_DIR);
+  // Filtered as the window filters (the headless frame resizes and turns
+  // without): the hint counts as each picture is made, so it stays for the test.
+  struct WindowFilter {
+    WindowFilter() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1"); }
+    ~WindowFilter() { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
+  } filter;
   HeadlessBackend backend;
   Renderer& r = backend.GetRenderer();
   auto draw = [&](float rotation, std::vector<uint8_t>& frame) {

@@ -5,8 +5,9 @@
 #   spray      beginner 1 with the water spraying out of an open end, 10 s
 #   loading    the loading screen while its bar fills (no ads), 10 s
 #   home       the home screen, 10 s
-#   fireworks  beginner 1 solved by taps: the second after the water reaches
-#              the drain (fireworks, every tile pulsing)
+#   fireworks  beginner 1 solved by taps, each turn over before the next tap:
+#              the second after the water reaches the drain (fireworks, every
+#              tile pulsing)
 # The idle states are measured from 8 s after the start (the level's turn-in
 # has settled), the loading screen from 2 s.
 # usage: bench/idle-cpu.sh [GAME] [RUNS] [STATE...]
@@ -40,7 +41,7 @@ printf 'wait 1\n' >"$WORK/idle.script"
   echo "wait 100"
   for t in 4,6:3 3,7:3 2,5:1 3,5:1 3,4:1 3,3:2 4,3:2 4,2:1 3,2:1 2,2:2 2,1:3 4,0:1 5,0:2; do
     cell=${t%:*} taps=${t#*:}
-    for _ in $(seq "$taps"); do printf 'tap-object Board/Pipe dx=%s dy=%s\nwait 2\n' "${cell%,*}" "${cell#*,}"; done
+    for _ in $(seq "$taps"); do printf 'tap-object Board/Pipe dx=%s dy=%s\nwait 32\n' "${cell%,*}" "${cell#*,}"; done
   done
   echo "wait 600"
 } >"$WORK/solve.script"
@@ -63,7 +64,7 @@ measure() { # state -> % of a core
   "$GAME" "${args[@]}" ${AQ_ARGS:-} --script "$script" >/dev/null 2>&1 &
   local pid=$!
   if [ "$1" = fireworks ]; then
-    for _ in $(seq 600); do grep -q "drain reached" "$WORK/$1.log" 2>/dev/null && break; sleep 0.02; done
+    for _ in $(seq 2000); do grep -q "drain reached" "$WORK/$1.log" 2>/dev/null && break; sleep 0.02; done
   else
     sleep "$from"
   fi

@@ -18,6 +18,7 @@ HeadlessBackend::HeadlessBackend(float scale) {
   m_draw = std::make_unique<SdlRenderer>(m_renderer);
   m_draw->SetOutputSize(w, h);
   m_draw->SetOutputFormat(m_surface->format->format);
+  m_draw->SetOutputSurface(m_surface);
 }
 
 HeadlessBackend::~HeadlessBackend() {

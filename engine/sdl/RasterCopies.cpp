@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/Renderer.h"
 
@@ -30,7 +31,7 @@ SDL_Texture* RasterCopies::InFormat(SDL_Texture* raster, Uint32 format) {
   std::vector<uint32_t> pixels;
   SDL_Texture* copy = nullptr;
   if (SDL_QueryTexture(raster, nullptr, nullptr, &w, &h) == 0 && Read(raster, w, h, format, pixels))
-    copy = Upload(pixels, w, h, format, SDL_BLENDMODE_NONE);
+    copy = Upload(std::move(pixels), w, h, format, SDL_BLENDMODE_NONE);
   return Keep(key, copy);
 }
 
@@ -48,6 +49,7 @@ void RasterCopies::Clear() {
     if (texture) SDL_DestroyTexture(texture);
   m_copies.clear();
   m_fittedPixels.clear();
+  m_pixelsOf.clear();
 }
 
 SDL_Texture* RasterCopies::Keep(const Key& key, SDL_Texture* copy) {
@@ -86,7 +88,7 @@ bool RasterCopies::Read(SDL_Texture* raster, int w, int h, Uint32 format, std::v
   return read;
 }
 
-SDL_Texture* RasterCopies::Upload(const std::vector<uint32_t>& pixels, int w, int h, Uint32 format,
+SDL_Texture* RasterCopies::Upload(std::vector<uint32_t> pixels, int w, int h, Uint32 format,
                                   SDL_BlendMode blend) {
   SDL_Texture* copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!copy || SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4) != 0) {
@@ -95,7 +97,17 @@ SDL_Texture* RasterCopies::Upload(const std::vector<uint32_t>& pixels, int w, in
     return nullptr;
   }
   SDL_SetTextureBlendMode(copy, blend);
+  if (blend == SDL_BLENDMODE_BLEND &&
+      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888))
+    m_pixelsOf[copy] = {std::move(pixels), w, h, format == SDL_PIXELFORMAT_ABGR8888};
   return copy;
+}
+
+bool RasterCopies::PixelsOf(SDL_Texture* copy, TintedPicture& out) const {
+  auto it = m_pixelsOf.find(copy);
+  if (it == m_pixelsOf.end()) return false;
+  out = {it->second.pixels.data(), it->second.w, it->second.h, it->second.abgr};
+  return true;
 }
 
 SDL_Texture* RasterCopies::MakeFitted(SDL_Texture* raster, int w, int h, int quarters) {
@@ -125,7 +137,7 @@ SDL_Texture* RasterCopies::MakeFitted(SDL_Texture* raster, int w, int h, int qua
       out[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
           pixels[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)];
     }
-  return Upload(out, tw, th, format, SDL_BLENDMODE_BLEND);
+  return Upload(std::move(out), tw, th, format, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* RasterCopies::MakeStepped(SDL_Texture* raster, int w, int h, int steps) {
@@ -178,5 +190,5 @@ SDL_Texture* RasterCopies::MakeStepped(SDL_Texture* raster, int w, int h, int st
       out[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
           alpha << 24 | channel(mix[0]) << 16 | channel(mix[1]) << 8 | channel(mix[2]);
     }
-  return Upload(out, tw, th, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
+  return Upload(std::move(out), tw, th, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
 }

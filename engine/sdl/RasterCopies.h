@@ -25,6 +25,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/sdl/TintedBlend.h"
+
 class RasterCopies {
  public:
   static constexpr size_t kMaxCopies = 2048;
@@ -44,6 +46,9 @@ class RasterCopies {
   SDL_Texture* Stepped(SDL_Texture* raster, int w, int h, int steps, int& outW, int& outH);
   // `raster` in the 32-bit pixel `format`, drawn without blending.
   SDL_Texture* InFormat(SDL_Texture* raster, Uint32 format);
+  // The pixels of a fitted or turned copy, for blending it without SDL; false
+  // for any other texture.
+  bool PixelsOf(SDL_Texture* copy, TintedPicture& out) const;
   void Clear();
 
  private:
@@ -57,7 +62,7 @@ class RasterCopies {
   SDL_Texture* Keep(const Key& key, SDL_Texture* copy);
   // The raster drawn at w x h, read back in its own format.
   bool Read(SDL_Texture* raster, int w, int h, Uint32 format, std::vector<uint32_t>& pixels);
-  SDL_Texture* Upload(const std::vector<uint32_t>& pixels, int w, int h, Uint32 format, SDL_BlendMode blend);
+  SDL_Texture* Upload(std::vector<uint32_t> pixels, int w, int h, Uint32 format, SDL_BlendMode blend);
   SDL_Texture* MakeFitted(SDL_Texture* raster, int w, int h, int quarters);
   SDL_Texture* MakeStepped(SDL_Texture* raster, int w, int h, int steps);
 
@@ -66,4 +71,10 @@ class RasterCopies {
   std::map<Key, SDL_Texture*> m_copies;
   // The fitted pictures turned copies are filtered from, ARGB8888, by (raster, w, h, 0).
   std::map<Key, std::vector<uint32_t>> m_fittedPixels;
+  struct Pixels {
+    std::vector<uint32_t> pixels;
+    int w, h;
+    bool abgr;
+  };
+  std::map<SDL_Texture*, Pixels> m_pixelsOf;  // each blended copy's own pixels
 };

@@ -7,6 +7,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/sdl/TintedBlend.h"
 
 namespace {
 constexpr size_t kMaxRastersPerSprite = 6;
@@ -184,6 +185,7 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
       // Centred where the picture's middle is.
       const SDL_Rect dst{static_cast<int>(std::lround(b.dst.x + (b.dst.w - tw) / 2.0)),
                          static_cast<int>(std::lround(b.dst.y + (b.dst.h - th) / 2.0)), tw, th};
+      if (BlendCopy(stepped, dst, tint)) return;
       SDL_SetTextureColorMod(stepped, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
       SDL_SetTextureAlphaMod(stepped, ToByte(tint.a));
       SDL_RenderCopy(m_renderer, stepped, nullptr, &dst);
@@ -198,6 +200,7 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
       SDL_RenderCopy(m_renderer, rows, nullptr, &dst);
       return;
     }
+  if (texture != b.texture && !copy && BlendCopy(texture, b.dst, tint)) return;
   SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
   const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
@@ -224,6 +227,17 @@ bool SdlRenderer::FitsInPlace(const SpriteBlit& b, int& quarters) const {
     if (quarters < 1 || quarters > 3 || std::fabs(turns - quarters) > 0.01 / 90.0 || b.dst.w != b.dst.h) return false;
   }
   return quarters != 0 || b.src.w != b.dst.w || b.src.h != b.dst.h;
+}
+
+bool SdlRenderer::BlendCopy(SDL_Texture* copy, const SDL_Rect& dst, Color tint) {
+  const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
+  // Untinted, SDL blends with a loop of its own, whose pixels differ a little.
+  TintedPicture picture;
+  if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface) || !Copies().PixelsOf(copy, picture))
+    return false;
+  SDL_RenderFlush(m_renderer);  // what was drawn before lies under it
+  BlendTinted(picture, dst.x, dst.y, m_outputSurface, m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH}, r, g, b, a);
+  return true;
 }
 
 bool SdlRenderer::OnTurnStep(double angle, int& steps) {
@@ -329,10 +343,14 @@ void SdlRenderer::ApplyClip(const SDL_Rect* clip) {
     m_clippedAway = r.w <= 0 || r.h <= 0;
   } else {
     m_clippedAway = false;
+    m_clip.reset();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return;
   }
-  if (!m_clippedAway) SDL_RenderSetClipRect(m_renderer, &r);
+  if (!m_clippedAway) {
+    m_clip = r;
+    SDL_RenderSetClipRect(m_renderer, &r);
+  }
 }
 
 PixelRect SdlRenderer::PixelsOf(const RectF& canvas) const {

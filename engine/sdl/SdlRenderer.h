@@ -29,6 +29,10 @@ class SdlRenderer : public Renderer {
   // The pixel format the output is drawn in, where the caller knows it
   // (opaque pictures are then copied in it).
   void SetOutputFormat(Uint32 format) { m_outputFormat = format; }
+  // The surface the renderer draws into, where the caller has one (the
+  // window's own pixels, the headless frame): tinted copies are blended
+  // straight into it (TintedBlend.h).
+  void SetOutputSurface(SDL_Surface* surface) { m_outputSurface = surface; }
   float Scale() const { return m_scale; }
   Vec2 Offset() const { return {m_offsetX, m_offsetY}; }
   // Pixel position in the output to canvas units.
@@ -81,6 +85,9 @@ class SdlRenderer : public Renderer {
   static bool OnTurnStep(double angle, int& steps);
   // The copies of rasters, emptied when a raster they were made from may have gone.
   RasterCopies& Copies();
+  // Blends a copy tinted straight into the output surface; false when it is
+  // SDL's to draw (untinted, no surface, not a copy of ours).
+  bool BlendCopy(SDL_Texture* copy, const SDL_Rect& dst, Color tint);
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it
@@ -102,5 +109,7 @@ class SdlRenderer : public Renderer {
   std::list<std::string> m_textLru;
   uint64_t m_pictureGeneration = 0;
   std::optional<SDL_Rect> m_area;  // the part of the output being repainted
+  std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
+  SDL_Surface* m_outputSurface = nullptr;
   bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
 };

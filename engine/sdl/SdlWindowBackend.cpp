@@ -66,8 +66,6 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   Log::Info(std::string("renderer: ") + (m_drawsIntoWindow ? "software" : info.name) + on + ", " + std::to_string(w) +
             " x " + std::to_string(h) + " pixels" + why);
   m_draw = std::make_unique<SdlRenderer>(m_renderer);
-  if (SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr)
-    m_draw->SetOutputFormat(pixels->format->format);
   UpdateOutputSize();
 }
 
@@ -102,6 +100,10 @@ AudioDevice& SdlWindowBackend::GetAudio() {
 void SdlWindowBackend::UpdateOutputSize() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m_renderer, &w, &h) == 0) m_draw->SetOutputSize(w, h);
+  // The window's own pixels are made anew for a new size.
+  SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr;
+  m_draw->SetOutputSurface(pixels);
+  if (pixels) m_draw->SetOutputFormat(pixels->format->format);
 }
 
 double SdlWindowBackend::RealTime() const {

@@ -30,7 +30,6 @@ Xvfb ":$N" -screen 0 1600x2800x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
 trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null || true; rm -rf "$WORK"' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.05; done
 export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
-TICK=$(getconf CLK_TCK)
 LEVEL=(--scene Game --pack beginner --level 1 --seed 4)
 
 # A tap on the valve closes it.
@@ -46,8 +45,10 @@ printf 'wait 1\n' >"$WORK/idle.script"
   echo "wait 600"
 } >"$WORK/solve.script"
 
-ticks() { awk '{print $14+$15}' "/proc/$1/stat"; }
-percent() { awk -v a="$1" -v b="$2" -v t="$TICK" -v s="$3" 'BEGIN { printf "%.2f\n", 100 * (b - a) / t / s }'; }
+# Nanoseconds run by all the process' threads (the scheduler's own count: a
+# tick count would round each wake-up of a frame to whole ticks).
+runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f\n", 100 * (b - a) / 1e9 / s }'; }
 
 measure() { # state -> % of a core
   local args=(--window "$WINDOW" --data-dir "$WORK/data-$1" --log "$WORK/$1.log") script="$WORK/idle.script"
@@ -69,9 +70,9 @@ measure() { # state -> % of a core
     sleep "$from"
   fi
   local a b
-  a=$(ticks "$pid")
+  a=$(runtime "$pid")
   sleep "$span"
-  b=$(ticks "$pid")
+  b=$(runtime "$pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
   percent "$a" "$b" "$span"
 }

@@ -40,6 +40,9 @@ class Renderer {
   virtual void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) = 0;
   virtual Vec2 MeasureText(const std::string& text, const TextStyle& style) = 0;
   virtual void SetClip(std::optional<RectF> clip) = 0;
+  // Makes a sprite ready to draw at `size` (canvas units): throws what drawing
+  // it would throw (AssetError for a missing or broken picture).
+  virtual void Preload(const std::string& /*sprite*/, Vec2 /*size*/) {}
 
   // --- repainting part of a frame (RetainedFrame.h) ---
   // The output's size in pixels (nothing where there is no output).

@@ -49,6 +49,10 @@ bool Resampled(const DrawCommand& c, Renderer& target) {
 void RetainedFrame::Measure(const FrameCommands& frame, size_t group, size_t command, Renderer& target) {
   const DrawCommand& c = frame.commands[command];
   const DrawGroup& g = frame.groups[group];
+  // Drawn or not (off the output, under an opaque picture), a new picture is
+  // made now: a broken one stops the frame as drawing it would.
+  if (c.kind == DrawCommand::Kind::Sprite && c.color.a > 0.f && c.size.x > 0.f && c.size.y > 0.f)
+    target.Preload(c.name, c.size);
   RectF canvas;
   PixelRect px;
   if (CanvasBounds(c, target, canvas)) {
@@ -203,7 +207,15 @@ void RetainedFrame::GrowOverResampled(const FrameCommands& frame, Renderer& targ
   }
 }
 
-void RetainedFrame::DrawAll(const FrameCommands& frame, Renderer& target, Color background) {
+void RetainedFrame::DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target,
+                            Color background) {
+  if (bounds) {
+    // As one area the size of the output: what an opaque picture covers whole is not drawn.
+    DrawArea(frame, *bounds, m_output, target, background);
+    target.BeginArea(std::nullopt);
+    target.SetClip(std::nullopt);
+    return;
+  }
   target.BeginArea(std::nullopt);
   target.SetClip(std::nullopt);
   target.Clear(background);
@@ -218,32 +230,35 @@ void RetainedFrame::DrawAll(const FrameCommands& frame, Renderer& target, Color 
   target.SetClip(std::nullopt);
 }
 
-void RetainedFrame::DrawAreas(const FrameCommands& frame, Renderer& target, Color background) {
-  for (const PixelRect& area : m_damage.Areas()) {
-    target.BeginArea(area);
-    // The last opaque picture that covers the whole area hides all drawn before it.
-    size_t fromGroup = 0;
-    uint32_t fromCommand = 0;
-    bool covered = false;
-    for (size_t gi = frame.groups.size(); gi-- > 0 && !covered;) {
-      const DrawGroup& g = frame.groups[gi];
-      for (uint32_t k = g.first + g.count; k-- > g.first;)
-        if (m_nextBounds.cover[k].Contains(area) && !m_nextBounds.cover[k].Empty()) {
-          fromGroup = gi;
-          fromCommand = k;
-          covered = true;
-          break;
-        }
-    }
-    if (!covered) target.ClearArea(background);
-    for (size_t gi = fromGroup; gi < frame.groups.size(); ++gi) {
-      if (!m_nextBounds.group[gi].Overlaps(area)) continue;
-      const DrawGroup& g = frame.groups[gi];
-      target.SetClip(g.clip);
-      for (uint32_t k = std::max(g.first, fromCommand); k < g.first + g.count; ++k)
-        if (m_nextBounds.command[k].Overlaps(area)) frame.commands[k].Play(target);
-    }
+void RetainedFrame::DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area,
+                             Renderer& target, Color background) {
+  target.BeginArea(area);
+  // The last opaque picture that covers the whole area hides all drawn before it.
+  size_t fromGroup = 0;
+  uint32_t fromCommand = 0;
+  bool covered = false;
+  for (size_t gi = frame.groups.size(); gi-- > 0 && !covered;) {
+    const DrawGroup& g = frame.groups[gi];
+    for (uint32_t k = g.first + g.count; k-- > g.first;)
+      if (!bounds.cover[k].Empty() && bounds.cover[k].Contains(area)) {
+        fromGroup = gi;
+        fromCommand = k;
+        covered = true;
+        break;
+      }
   }
+  if (!covered) target.ClearArea(background);
+  for (size_t gi = fromGroup; gi < frame.groups.size(); ++gi) {
+    if (!bounds.group[gi].Overlaps(area)) continue;
+    const DrawGroup& g = frame.groups[gi];
+    target.SetClip(g.clip);
+    for (uint32_t k = std::max(g.first, fromCommand); k < g.first + g.count; ++k)
+      if (bounds.command[k].Overlaps(area)) frame.commands[k].Play(target);
+  }
+}
+
+void RetainedFrame::DrawAreas(const FrameCommands& frame, Renderer& target, Color background) {
+  for (const PixelRect& area : m_damage.Areas()) DrawArea(frame, m_nextBounds, area, target, background);
   target.BeginArea(std::nullopt);
   target.SetClip(std::nullopt);
 }
@@ -253,7 +268,7 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
   m_repaint.areas.clear();
   m_repaint.whole = true;
   if (!partial) {
-    DrawAll(next, target, background);
+    DrawAll(next, nullptr, target, background);
     m_valid = false;
     std::swap(m_shown, next);
     return m_repaint;
@@ -272,7 +287,7 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
     if (target.PictureGeneration() != before) parts = false;
   }
   if (!parts) {
-    DrawAll(next, target, background);
+    DrawAll(next, &m_nextBounds, target, background);
     m_repaint.whole = true;
     m_repaint.areas.clear();
   }
@@ -285,4 +300,6 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
   return m_repaint;
 }
 
-void RetainedFrame::RedrawWhole(Renderer& target) { DrawAll(m_shown, target, m_background); }
+void RetainedFrame::RedrawWhole(Renderer& target) {
+  DrawAll(m_shown, m_valid ? &m_shownBounds : nullptr, target, m_background);
+}

@@ -69,7 +69,10 @@ class RetainedFrame {
   int FindShown(const DrawGroup& g);
   // Widens the damage until no resampled picture is cut by it.
   void GrowOverResampled(const FrameCommands& frame, Renderer& target);
-  void DrawAll(const FrameCommands& frame, Renderer& target, Color background);
+  // Draws every command; with their bounds, as one area the output's size.
+  void DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target, Color background);
+  void DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, Renderer& target,
+                Color background);
   void DrawAreas(const FrameCommands& frame, Renderer& target, Color background);
 
   FrameCommands m_shown;

@@ -56,7 +56,7 @@ class SdlRenderer : public Renderer {
   uint64_t PictureGeneration() const override { return m_pictureGeneration; }
 
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
-  void Preload(const std::string& sprite, Vec2 canvasSize);
+  void Preload(const std::string& sprite, Vec2 canvasSize) override;
 
  private:
   struct Raster {

@@ -150,45 +150,46 @@ SDL_Texture* RasterCopies::MakeStepped(SDL_Texture* raster, int w, int h, int st
   }
   const std::vector<uint32_t>& src = fitted->second;
   const double turn = static_cast<double>(steps) * static_cast<double>(kTurnStepDeg) * 3.14159265358979323846 / 180.0;
-  const double c = std::cos(turn), s = std::sin(turn);
+  const float c = static_cast<float>(std::cos(turn)), s = static_cast<float>(std::sin(turn));
   // The turned box, with a pixel of room on each side for the filtered edge.
-  const int tw = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s) - 1e-6)) + 2;
-  const int th = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c) - 1e-6)) + 2;
-  // A texel as premultiplied channels; none outside the picture.
-  auto texel = [&](int x, int y, double out[4]) {
-    if (x < 0 || y < 0 || x >= w || y >= h) {
-      out[0] = out[1] = out[2] = out[3] = 0;
-      return;
-    }
-    const uint32_t p = src[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-    const double a = static_cast<double>(p >> 24) / 255.0;
-    out[0] = a * static_cast<double>((p >> 16) & 0xff);
-    out[1] = a * static_cast<double>((p >> 8) & 0xff);
-    out[2] = a * static_cast<double>(p & 0xff);
-    out[3] = a;
+  const int tw = static_cast<int>(std::ceil(static_cast<float>(w) * std::fabs(c) + static_cast<float>(h) * std::fabs(s) - 1e-4f)) + 2;
+  const int th = static_cast<int>(std::ceil(static_cast<float>(w) * std::fabs(s) + static_cast<float>(h) * std::fabs(c) - 1e-4f)) + 2;
+  // A texel's channels premultiplied by its alpha (0 to 1); none outside the picture.
+  struct Texel {
+    float r = 0, g = 0, b = 0, a = 0;
   };
+  auto texel = [&](int x, int y) {
+    Texel t;
+    if (x < 0 || y < 0 || x >= w || y >= h) return t;
+    const uint32_t p = src[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    t.a = static_cast<float>(p >> 24) / 255.f;
+    t.r = t.a * static_cast<float>((p >> 16) & 0xff);
+    t.g = t.a * static_cast<float>((p >> 8) & 0xff);
+    t.b = t.a * static_cast<float>(p & 0xff);
+    return t;
+  };
+  auto byte = [](float v) { return static_cast<uint32_t>(std::fmin(255.f, v) + 0.5f); };
   std::vector<uint32_t> out(static_cast<size_t>(tw) * static_cast<size_t>(th), 0);
-  for (int y = 0; y < th; ++y)
+  const float halfW = static_cast<float>(w) / 2 - 0.5f, halfH = static_cast<float>(h) / 2 - 0.5f;
+  for (int y = 0; y < th; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(th) / 2;
     for (int x = 0; x < tw; ++x) {
       // Turning clockwise on the screen: the source point is turned back.
-      const double dx = x + 0.5 - tw / 2.0, dy = y + 0.5 - th / 2.0;
-      const double u = dx * c + dy * s + w / 2.0 - 0.5, v = -dx * s + dy * c + h / 2.0 - 0.5;
+      const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(tw) / 2;
+      const float u = dx * c + dy * s + halfW, v = -dx * s + dy * c + halfH;
+      if (u <= -1.f || v <= -1.f || u >= static_cast<float>(w) || v >= static_cast<float>(h)) continue;
       const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-      const double fx = u - x0, fy = v - y0;
-      double t00[4], t10[4], t01[4], t11[4], mix[4];
-      texel(x0, y0, t00);
-      texel(x0 + 1, y0, t10);
-      texel(x0, y0 + 1, t01);
-      texel(x0 + 1, y0 + 1, t11);
-      for (int k = 0; k < 4; ++k)
-        mix[k] = (t00[k] * (1 - fx) + t10[k] * fx) * (1 - fy) + (t01[k] * (1 - fx) + t11[k] * fx) * fy;
-      if (mix[3] <= 0) continue;
-      auto channel = [&](double premultiplied) {
-        return static_cast<uint32_t>(std::lround(std::fmin(255.0, premultiplied / mix[3])));
-      };
-      const uint32_t alpha = static_cast<uint32_t>(std::lround(std::fmin(255.0, mix[3] * 255.0)));
+      const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
+      const Texel t00 = texel(x0, y0), t10 = texel(x0 + 1, y0), t01 = texel(x0, y0 + 1), t11 = texel(x0 + 1, y0 + 1);
+      const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+      const float a = t00.a * w00 + t10.a * w10 + t01.a * w01 + t11.a * w11;
+      if (a <= 0.f) continue;
+      const float r = (t00.r * w00 + t10.r * w10 + t01.r * w01 + t11.r * w11) / a;
+      const float g = (t00.g * w00 + t10.g * w10 + t01.g * w01 + t11.g * w11) / a;
+      const float b = (t00.b * w00 + t10.b * w10 + t01.b * w01 + t11.b * w11) / a;
       out[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
-          alpha << 24 | channel(mix[0]) << 16 | channel(mix[1]) << 8 | channel(mix[2]);
+          byte(a * 255.f) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
     }
+  }
   return Upload(std::move(out), tw, th, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
 }

@@ -1,48 +1,66 @@
 #include "engine/sdl/PngFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace {
-// The PNG goes through our own descriptor: SDL's file writer drops write
-// errors, so a full disk would pass for a written screenshot.
+// The PNG goes through our own descriptor, every write checked, so a full
+// disk never passes for a written screenshot.
 struct Sink {
   int fd;
   bool failed;
 };
 
-size_t SinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-  auto* sink = static_cast<Sink*>(rw->hidden.unknown.data1);
-  const char* p = static_cast<const char*>(data);
-  size_t left = size * count;
-  while (left > 0 && !sink->failed) {
-    const ssize_t n = ::write(sink->fd, p, left);
+void SinkWrite(png_structp png, png_bytep data, size_t size) {
+  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+  while (size > 0) {
+    const ssize_t n = ::write(sink->fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       sink->failed = true;
-      return 0;
+      png_error(png, "write failed");  // does not return
     }
-    p += n;
-    left -= static_cast<size_t>(n);
+    data += n;
+    size -= static_cast<size_t>(n);
   }
-  return sink->failed ? 0 : count;
 }
 
-Sint64 SinkNoSeek(SDL_RWops*, Sint64, int) { return -1; }
-Sint64 SinkNoSize(SDL_RWops*) { return -1; }
-size_t SinkNoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-int SinkClose(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
+void SinkFlush(png_structp) {}
+void NoWarning(png_structp, png_const_charp) {}
+void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// libpng reports errors by longjmp back here: nothing in this frame has a
+// destructor, and nothing set before the setjmp changes after it.
+bool Encode(const uint8_t* rgb, int width, int height, Sink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, NoWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, SinkWrite, SinkFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) png_write_row(png, rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 }  // namespace
 
 bool SavePngRgb(const std::vector<uint8_t>& rgb, int width, int height, const std::string& path) {
+  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 3)
+    return false;
   // O_NONBLOCK: opening a FIFO nobody reads fails at once instead of waiting.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -52,21 +70,7 @@ bool SavePngRgb(const std::vector<uint8_t>& rgb, int width, int height, const st
     return false;
   }
   Sink sink{fd, false};
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgb.data()), width, height, 24,
-                                                      width * 3, SDL_PIXELFORMAT_RGB24);
-  SDL_RWops* rw = s ? SDL_AllocRW() : nullptr;
-  bool ok = rw != nullptr;
-  if (rw) {
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = SinkNoSize;
-    rw->seek = SinkNoSeek;
-    rw->read = SinkNoRead;
-    rw->write = SinkWrite;
-    rw->close = SinkClose;
-    rw->hidden.unknown.data1 = &sink;
-    ok = IMG_SavePNG_RW(s, rw, 1) == 0 && !sink.failed;
-  }
-  if (s) SDL_FreeSurface(s);
+  bool ok = Encode(rgb.data(), width, height, sink) && !sink.failed;
   if (::close(fd) != 0) ok = false;
   if (!ok) ::unlink(path.c_str());
   return ok;

@@ -1,12 +1,11 @@
 #include "engine/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/sdl/SvgRaster.h"
 
 namespace {
 constexpr size_t kMaxRastersPerSprite = 6;
@@ -69,25 +68,6 @@ void SdlRenderer::Clear(Color c) {
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
-namespace {
-__attribute__((noinline)) SDL_Surface* LoadSizedSvg(const std::string& text, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  return surface;
-}
-
-// SDL_image drops the parsed picture of an SVG it rejects for having no size
-// (16 bytes, out of our reach); .ci/lsan.supp suppresses exactly that leak by
-// this function's name. Two calls deep, because SDL keeps no frame pointers:
-// a fast stack trace loses the frame that calls into it, not this one.
-__attribute__((noinline)) SDL_Surface* RasteriseSvg(const std::string& text, int w, int h) {
-  SDL_Surface* surface = LoadSizedSvg(text, w, h);
-  asm volatile("" ::: "memory");  // no tail call: this frame must stay on the stack
-  return surface;
-}
-}  // namespace
-
 SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH) {
   auto& list = m_rasters[sprite];
   // Reuse a raster within 20% of the wanted size: a pulse doesn't re-rasterise.
@@ -104,8 +84,9 @@ SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, int w, int h,
     if (text.find("<svg") == std::string::npos) throw AssetError(Assets::SvgPath(sprite), "not an SVG picture");
     it = m_svgText.emplace(sprite, std::move(text)).first;
   }
-  SDL_Surface* surface = RasteriseSvg(it->second, w, h);
-  if (!surface) throw AssetError(Assets::SvgPath(sprite), "broken SVG picture");
+  std::string why;
+  SDL_Surface* surface = SvgRaster::Rasterise(it->second, w, h, why);
+  if (!surface) throw AssetError(Assets::SvgPath(sprite), why);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
   SDL_FreeSurface(surface);
   if (!tex) throw AssetError(Assets::SvgPath(sprite), std::string("cannot make a texture: ") + SDL_GetError());

@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/RasterCache.h"
 #include "engine/Script.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlWindowBackend.h"
@@ -28,6 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kExitAsset = 1;
 constexpr int kExitBadInput = 2;
+// While the renderer warms its cache for other screens, an idle window looks
+// again this soon rather than sleeping until the next event or timer.
+constexpr double kWarmingPause = 0.02;
 
 std::string FindAssets(const std::string& given) {
   if (!given.empty()) return given;
@@ -110,12 +114,15 @@ int RunApp(const CommandLine& o) {
     }
   }
 
+  const std::string cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
+  if (!cacheDir.empty()) Log::Info("raster cache: " + cacheDir);
   std::unique_ptr<Backend> backend;
   try {
     if (o.headless) {
-      backend = std::make_unique<HeadlessBackend>(o.scale);
+      backend = std::make_unique<HeadlessBackend>(o.scale, cacheDir);
     } else {
       WindowOptions w;
+      w.cacheDir = cacheDir;
       w.width = o.windowWidth;
       w.height = o.windowHeight;
       if (o.software) w.renderer = WindowOptions::Renderer::Software;
@@ -168,9 +175,11 @@ int RunApp(const CommandLine& o) {
       if (!engine.FatalError().empty()) return BrokenAsset(engine.FatalError());
       if (!o.headless) {
         if (engine.Idle() && !scriptRunning) {
-          // Nothing moves: sleep until an event or the next timer.
-          std::vector<InputEvent> none;
-          backend->WaitForEvent(std::min(engine.NextTimerIn(), 1.0));
+          // Nothing moves: a little background work (pictures for other
+          // screens), then sleep until an event or the next timer.
+          double wait = std::min(engine.NextTimerIn(), 1.0);
+          if (engine.GetRenderer().WarmWhileIdle()) wait = std::min(wait, kWarmingPause);
+          backend->WaitForEvent(wait);
         } else {
           // At most 60 frames a second, whether or not the renderer waits for vsync.
           double spent = backend->RealTime() - started;

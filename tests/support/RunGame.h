@@ -1,6 +1,7 @@
 #pragma once
-// Runs the real game binary headless in a fresh data directory and collects
-// what it leaves: exit code, log lines, files.
+// Runs the real game binary headless in a fresh data directory (and a fresh
+// raster cache, never the player's) and collects what it leaves: exit code,
+// log lines, files.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@
 #include <vector>
 
 struct GameRun {
-  std::filesystem::path dir;  // holds data/, the log and the script
+  std::filesystem::path dir;  // holds data/, cache/, the log and the script
   int exitCode = -1;
   std::string log;     // --log file
   std::string stderrText;
@@ -30,7 +31,7 @@ struct GameRun {
   std::string Path(const std::string& file) const { return (dir / file).string(); }
   void WriteScript(const std::string& text) const { std::ofstream(dir / "script.txt") << text; }
 
-  // Runs `aqueduct --headless --data-dir DIR/data --log DIR/log.txt ARGS`.
+  // Runs `aqueduct --headless --data-dir DIR/data --cache-dir DIR/cache --log DIR/log.txt ARGS`.
   int Run(const std::string& args, bool withScript = true) {
     return Launch("SDL_AUDIODRIVER=dummy", "--headless", args, withScript);
   }
@@ -41,7 +42,8 @@ struct GameRun {
   }
 
   int Launch(const std::string& environment, const std::string& mode, const std::string& args, bool withScript) {
-    std::string cmd = environment + " " + AQUEDUCT_EXE + " " + mode + " --data-dir " + Path("data") + " --log " +
+    std::string cmd = environment + " " + AQUEDUCT_EXE + " " + mode + " --data-dir " + Path("data") +
+                      " --cache-dir " + Path("cache") + " --log " +
                       Path("log.txt") + (withScript ? " --script " + Path("script.txt") : "") + " " + args +
                       " 2>" + Path("stderr.txt");
     int status = std::system(cmd.c_str());

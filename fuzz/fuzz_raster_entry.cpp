@@ -4,8 +4,6 @@
 // exception), the verdict is the one RasterCache::Check gives on the bytes in
 // memory, and an accepted entry is byte for byte what Store writes for its
 // pixels: nothing but a sound entry gets through.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,26 +12,14 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "engine/Log.h"
 #include "engine/RasterCache.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // The key the corpus entries are made for.
 const RasterKey kKey{"fuzz", 4, 3, 0x0123456789abcdefULL};
-
-const fs::path& Folder() {
-  static const fs::path dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/aq-fuzz-raster-XXXXXX";
-    FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "cannot make a cache folder");
-    std::atexit([] { fs::remove_all(Folder()); });
-    return fs::path(pattern);
-  }();
-  return dir;
-}
 
 }  // namespace
 
@@ -43,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  RasterCache cache(Folder().string());
+  RasterCache cache(FuzzFolder("aq-fuzz-raster").string());
   FUZZ_CHECK(cache.Usable(), "the scratch folder is no cache");
   const std::string path = cache.EntryPath(kKey);
   {

@@ -3,8 +3,6 @@
 // bytes, through RasterIndex::Load. Nothing throws; what is read stays within
 // the index's bounds and names, Load keeps exactly what Parse accepts, and
 // what is written back reads the same again.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,23 +12,11 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "engine/Log.h"
 #include "engine/RasterIndex.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-const fs::path& Folder() {
-  static const fs::path dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/aq-fuzz-index-XXXXXX";
-    FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "cannot make a cache folder");
-    std::atexit([] { fs::remove_all(Folder()); });
-    return fs::path(pattern);
-  }();
-  return dir;
-}
 
 void CheckBounds(const RasterIndex::Scenes& scenes) {
   FUZZ_CHECK(scenes.size() <= RasterIndex::kMaxScenes, "too many scenes");
@@ -55,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string path = (Folder() / "scenes.json").string();
+  const std::string path = (FuzzFolder("aq-fuzz-index") / "scenes.json").string();
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

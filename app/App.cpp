@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/RasterCache.h"
+#include "engine/CacheHome.h"
 #include "engine/Script.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlWindowBackend.h"
@@ -200,8 +200,8 @@ int RunApp(const CommandLine& options) {
     }
   }
 
-  const std::string cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
-  if (!cacheDir.empty()) Log::Info("raster cache: " + cacheDir);
+  const std::optional<std::string> cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
+  if (cacheDir && !cacheDir->empty()) Log::Info("raster cache: " + *cacheDir);
   std::unique_ptr<Backend>& backend = run->backend;
   try {
     if (o.headless) {

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -327,10 +326,4 @@ void RasterCache::Prune() {
   }
   Log::Info("raster cache: removed the " + std::to_string(removed) + " oldest entries (" + std::to_string(freed) +
             " bytes) to stay under " + std::to_string(m_limit) + " bytes");
-}
-
-std::string DefaultCacheDir() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/aqueduct";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/aqueduct";
-  return {};
 }

@@ -130,6 +130,3 @@ class RasterCache {
   bool m_scanned = false;
   uint64_t m_total = 0;
 };
-
-// $XDG_CACHE_HOME/aqueduct, else $HOME/.cache/aqueduct, else "" (no cache).
-std::string DefaultCacheDir();

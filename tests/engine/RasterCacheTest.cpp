@@ -15,6 +15,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/CacheHome.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
@@ -208,7 +209,7 @@ TEST(RasterCache, TheDefaultFolderIsTheXdgCacheHomesElseTheHomeFolders) {
   ::setenv("XDG_CACHE_HOME", "", 1);
   EXPECT_EQ(DefaultCacheDir(), "/home/h/.cache/aqueduct");
   ::unsetenv("HOME");
-  EXPECT_EQ(DefaultCacheDir(), "");
+  EXPECT_EQ(DefaultCacheDir(), "") << "wanted, but no place for it";
   ::setenv("HOME", savedHome.c_str(), 1);
   if (savedXdg.empty())
     ::unsetenv("XDG_CACHE_HOME");

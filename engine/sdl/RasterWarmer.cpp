@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/SvgRaster.h"
 
 RasterWarmer::~RasterWarmer() {
@@ -19,7 +20,7 @@ RasterWarmer::~RasterWarmer() {
 bool RasterWarmer::Offer(Job job) {
   {
     std::lock_guard lock(m_mutex);
-    if (m_busy) return false;
+    if (m_busy || m_stopped) return false;
     m_job = std::move(job);
     m_busy = true;
   }
@@ -31,6 +32,11 @@ bool RasterWarmer::Offer(Job job) {
 bool RasterWarmer::Busy() {
   std::lock_guard lock(m_mutex);
   return m_busy;
+}
+
+bool RasterWarmer::Stopped() {
+  std::lock_guard lock(m_mutex);
+  return m_stopped;
 }
 
 void RasterWarmer::Wait() {
@@ -56,8 +62,16 @@ void RasterWarmer::Run() {
       job = std::move(*m_job);
       m_job.reset();
     }
-    const auto started = std::chrono::steady_clock::now();
     std::string why;
+    if (!ImageLibrary::Get(why)) {
+      Log::Warn("raster cache: not warming other scenes' pictures: " + why);
+      std::lock_guard lock(m_mutex);
+      m_stopped = true;
+      m_busy = false;
+      m_changed.notify_all();
+      return;
+    }
+    const auto started = std::chrono::steady_clock::now();
     SDL_Surface* s = SvgRaster::Rasterise(job.svg, job.key.width, job.key.height, why);
     const std::string what = job.key.picture + " at " + std::to_string(job.key.width) + "x" +
                              std::to_string(job.key.height) + " for " + job.scene;

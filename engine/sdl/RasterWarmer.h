@@ -8,7 +8,9 @@
 // Lifecycle: the thread starts with the first picture handed over. Offer()
 // takes a picture when none is under way; Wait() returns once the one under
 // way is stored; the destructor lets that one finish and stops the thread.
-// Offer, Busy, Wait and TakeFailures are for the main thread.
+// When SDL_image can't be loaded, the warmer says so once and stops for good
+// (Stopped): that is no fault of the pictures. Offer, Busy, Stopped, Wait and
+// TakeFailures are for the main thread.
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -31,11 +33,12 @@ class RasterWarmer {
   RasterWarmer(const RasterWarmer&) = delete;
   RasterWarmer& operator=(const RasterWarmer&) = delete;
 
-  // False (and nothing taken) while a picture is under way.
+  // False (and nothing taken) while a picture is under way, or once stopped.
   bool Offer(Job job);
   bool Busy();
+  bool Stopped();
   void Wait();
-  // The pictures that could not be rasterised since the last call.
+  // The pictures that could not be rasterised (broken) since the last call.
   std::vector<std::string> TakeFailures();
 
  private:
@@ -47,6 +50,7 @@ class RasterWarmer {
   std::optional<Job> m_job;
   bool m_busy = false;
   bool m_stop = false;
+  bool m_stopped = false;  // SDL_image can't be loaded
   std::vector<std::string> m_failures;
   std::thread m_thread;
 };

@@ -61,6 +61,7 @@ void SdlRenderer::SetOutputSize(int width, int height) {
   // Everything was rasterised for the old size.
   ReleaseAll();
   m_warmChecked.clear();
+  m_warmedAll = false;
   for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
   m_fonts.clear();
 }
@@ -297,7 +298,7 @@ void SdlRenderer::FinishWarming() {
 }
 
 bool SdlRenderer::WarmWhileIdle() {
-  if (!m_cache || !m_cache->Usable()) return false;
+  if (!m_cache || !m_cache->Usable() || (m_warmer && m_warmer->Stopped())) return false;
   const auto started = std::chrono::steady_clock::now();
   if (!m_indexLoaded) {
     m_index.Load(IndexPath());
@@ -325,11 +326,16 @@ bool SdlRenderer::WarmWhileIdle() {
       if (!m_cache->Has(key)) {
         if (!m_warmer) m_warmer = std::make_unique<RasterWarmer>(*m_cache);
         m_warmer->Offer({std::move(key), picture->svg, scene});
+        m_warmedAll = false;
         return true;
       }
       if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > kWarmCheckSeconds)
         return true;
     }
   }
+  if (!m_warmedAll)
+    Log::Info("raster cache: the other scenes' pictures are all in the cache at " + std::to_string(m_outW) + "x" +
+              std::to_string(m_outH));
+  m_warmedAll = true;
   return false;
 }

@@ -1,5 +1,7 @@
 #include "engine/sdl/RasterWarmer.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -50,6 +52,10 @@ std::vector<std::string> RasterWarmer::TakeFailures() {
 }
 
 void RasterWarmer::Run() {
+  // SDL keeps an error text per thread; only its own threads free theirs.
+  struct ThreadEnd {
+    ~ThreadEnd() { SDL_TLSCleanup(); }
+  } end;
   for (;;) {
     Job job;
     {

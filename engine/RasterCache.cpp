@@ -28,10 +28,10 @@ constexpr char kMagic[8] = {'A', 'Q', 'R', 'A', 'S', 'T', 'E', 'R'};
 constexpr char kLayout[4] = {'R', 'G', 'B', 'A'};
 constexpr size_t kFixedHeader = 52;  // up to and with the name's length
 constexpr size_t kHeaderAlign = 16;
-constexpr size_t kLargestHeader = (kFixedHeader + RasterCache::kMaxNameLength + kHeaderAlign - 1) / kHeaderAlign *
-                                  kHeaderAlign;
+constexpr size_t kLargestHeader =
+    (kFixedHeader + RasterCache::kMaxNameLength + kHeaderAlign - 1) / kHeaderAlign * kHeaderAlign;
 constexpr const char* kSuffix = ".raster";
-constexpr time_t kRefreshAfter = 3600;                 // seconds: a hit older than this is touched
+constexpr time_t kRefreshAfter = 3600;                      // seconds: a hit older than this is touched
 constexpr auto kStaleTemporary = std::chrono::minutes(10);  // a store killed half-way
 
 size_t HeaderSize(size_t nameLength) {
@@ -61,15 +61,18 @@ std::string Hex(uint64_t v) {
 
 bool IsTemporary(const std::string& name) { return name.find(AtomicFile::kTempInfix) != std::string::npos; }
 bool IsEntry(const std::string& name) {
-  return name.size() > std::strlen(kSuffix) && name.compare(name.size() - std::strlen(kSuffix), std::string::npos,
-                                                             kSuffix) == 0;
+  return name.size() > std::strlen(kSuffix) &&
+         name.compare(name.size() - std::strlen(kSuffix), std::string::npos, kSuffix) == 0;
 }
 }  // namespace
 
 // ---------------------------------------------------------------- pixels
 
 RasterPixels::RasterPixels(RasterPixels&& other) noexcept
-    : m_map(other.m_map), m_mapSize(other.m_mapSize), m_offset(other.m_offset), m_width(other.m_width),
+    : m_map(other.m_map),
+      m_mapSize(other.m_mapSize),
+      m_offset(other.m_offset),
+      m_width(other.m_width),
       m_height(other.m_height) {
   other.m_map = nullptr;
 }
@@ -114,8 +117,8 @@ uint64_t RasterCache::PixelChecksum(const uint8_t* pixels, int width, int height
   return Hash64(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4, seed);
 }
 
-std::string RasterCache::CheckHeader(const uint8_t* d, size_t available, size_t size, const RasterKey& key,
-                                     int& width, int& height, size_t& pixelOffset, uint64_t& checksum) {
+std::string RasterCache::CheckHeader(const uint8_t* d, size_t available, size_t size, const RasterKey& key, int& width,
+                                     int& height, size_t& pixelOffset, uint64_t& checksum) {
   if (size < kFixedHeader || available < kFixedHeader)
     return std::to_string(size) + " bytes: shorter than an entry's header";
   if (std::memcmp(d, kMagic, sizeof kMagic) != 0) return "not a raster cache entry";
@@ -184,8 +187,8 @@ std::string RasterCache::EntryPath(const RasterKey& key) const {
   std::string name = key.picture;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
-  return m_folder + "/" + name + "-" + Size(static_cast<uint32_t>(key.width), static_cast<uint32_t>(key.height)) +
-         "-" + Hex(key.contentHash) + kSuffix;
+  return m_folder + "/" + name + "-" + Size(static_cast<uint32_t>(key.width), static_cast<uint32_t>(key.height)) + "-" +
+         Hex(key.contentHash) + kSuffix;
 }
 
 std::optional<RasterPixels> RasterCache::Load(const RasterKey& key) {
@@ -261,7 +264,8 @@ bool RasterCache::Store(const RasterKey& key, int width, int height, const uint8
     const uint8_t* data = pixels;
     if (pitch != row) {
       packed.resize(bytes);
-      for (size_t y = 0; y < static_cast<size_t>(height); ++y) std::memcpy(packed.data() + y * row, pixels + y * pitch, row);
+      for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+        std::memcpy(packed.data() + y * row, pixels + y * pitch, row);
       data = reinterpret_cast<const uint8_t*>(packed.data());
     }
     const std::string header = EncodeHeader(key, width, height, PixelChecksum(data, width, height));

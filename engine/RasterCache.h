@@ -80,7 +80,7 @@ class RasterCache {
  public:
   static constexpr uint32_t kVersion = 1;
   static constexpr uint64_t kDefaultLimit = uint64_t{64} << 20;
-  static constexpr int kMaxSide = 16384;        // pixels, either way
+  static constexpr int kMaxSide = 16384;         // pixels, either way
   static constexpr size_t kMaxNameLength = 255;  // bytes of a picture's name
 
   explicit RasterCache(const std::string& folder, uint64_t limitBytes = kDefaultLimit);
@@ -115,8 +115,8 @@ class RasterCache {
  private:
   // Checks the first `available` bytes of an entry `size` bytes long: all of
   // it but the pixel checksum.
-  static std::string CheckHeader(const uint8_t* data, size_t available, size_t size, const RasterKey& key,
-                                 int& width, int& height, size_t& pixelOffset, uint64_t& checksum);
+  static std::string CheckHeader(const uint8_t* data, size_t available, size_t size, const RasterKey& key, int& width,
+                                 int& height, size_t& pixelOffset, uint64_t& checksum);
   // A store of `bytes` more: scans the folder the first time, prunes past the bound.
   void Account(uint64_t bytes);
   void Prune();

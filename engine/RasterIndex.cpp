@@ -90,10 +90,8 @@ bool RasterIndex::Parse(const std::string& text, Scenes& out, std::string& why) 
 void RasterIndex::Load(const std::string& path) {
   std::string text, why;
   switch (FileRead::Regular(path, kMaxFileSize, text, why)) {
-    case FileRead::Result::Missing:
-      return;
-    case FileRead::Result::Failed:
-      break;
+    case FileRead::Result::Missing: return;
+    case FileRead::Result::Failed: break;
     case FileRead::Result::Ok: {
       Scenes stored;
       if (!Parse(text, stored, why)) break;

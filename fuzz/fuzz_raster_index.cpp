@@ -26,8 +26,7 @@ void CheckBounds(const RasterIndex::Scenes& scenes) {
     for (const RasterIndex::Use& u : uses) {
       FUZZ_CHECK(RasterIndex::IsName(u.picture), "a picture name that is not a plain name");
       FUZZ_CHECK(std::isfinite(u.width) && u.width > 0 && u.width <= RasterIndex::kMaxSize, "a width out of range");
-      FUZZ_CHECK(std::isfinite(u.height) && u.height > 0 && u.height <= RasterIndex::kMaxSize,
-                 "a height out of range");
+      FUZZ_CHECK(std::isfinite(u.height) && u.height > 0 && u.height <= RasterIndex::kMaxSize, "a height out of range");
     }
   }
 }

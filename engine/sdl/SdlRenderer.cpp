@@ -119,8 +119,9 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
     std::snprintf(ms, sizeof ms, "%.1f ms",
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     Log::Info("picture: rasterised " + sprite + " at " + std::to_string(w) + "x" + std::to_string(h) + " (" + ms + ")");
-    if (m_cache) m_cache->Store(key, surface->w, surface->h, static_cast<const uint8_t*>(surface->pixels),
-                                static_cast<size_t>(surface->pitch));
+    if (m_cache)
+      m_cache->Store(key, surface->w, surface->h, static_cast<const uint8_t*>(surface->pixels),
+                     static_cast<size_t>(surface->pitch));
   }
   SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
   SDL_FreeSurface(surface);
@@ -153,8 +154,8 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
                              float fill, bool opaque) {
   if (tint.a <= 0.f || size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return;
   float pw = size.x * m_scale, ph = size.y * m_scale;
-  Raster& raster =
-      SpriteRaster(sprite, std::max(1, static_cast<int>(std::lround(pw))), std::max(1, static_cast<int>(std::lround(ph))));
+  Raster& raster = SpriteRaster(sprite, std::max(1, static_cast<int>(std::lround(pw))),
+                                std::max(1, static_cast<int>(std::lround(ph))));
   if (raster.drawnIn != m_generation) {
     raster.drawnIn = m_generation;
     if (m_cache) m_index.Record(m_scene, sprite, size.x, size.y);

@@ -120,6 +120,6 @@ class SdlRenderer : public Renderer {
   RasterIndex m_index;
   bool m_indexLoaded = false;
   std::unordered_set<std::string> m_warmChecked;  // pixel sizes of pictures looked at, this scale
-  bool m_warmedAll = false;                        // and said so in the log
+  bool m_warmedAll = false;                       // and said so in the log
   std::unique_ptr<RasterWarmer> m_warmer;         // goes before the cache it stores in
 };

@@ -63,8 +63,9 @@ TEST(RasterCache, StoredPixelsComeBackAsTheyWereWrittenWhateverTheRowPitch) {
     EXPECT_EQ(e.path().extension(), ".raster") << "no temporary file is left: " << e.path();
 
   // Another size, another picture or other SVG content: another entry.
-  for (RasterKey other : {RasterKey{kKey.picture, 6, 3, kKey.contentHash}, RasterKey{"tile_angle", 5, 3, kKey.contentHash},
-                          RasterKey{kKey.picture, 5, 3, kKey.contentHash + 1}}) {
+  for (RasterKey other :
+       {RasterKey{kKey.picture, 6, 3, kKey.contentHash}, RasterKey{"tile_angle", 5, 3, kKey.contentHash},
+        RasterKey{kKey.picture, 5, 3, kKey.contentHash + 1}}) {
     EXPECT_FALSE(cache.Load(other)) << cache.EntryPath(other);
     EXPECT_FALSE(cache.Has(other));
   }
@@ -177,7 +178,8 @@ TEST(RasterCache, PastItsBoundTheOldestEntriesGo) {
   const std::vector<uint8_t> pixels = Pixels(32, 32);  // 4 KiB + 64 bytes an entry
   const uint64_t entry = pixels.size() + 64;
   RasterCache cache(dir.Path(), 10 * entry);
-  const std::string oldTemporary = dir.File("x-1x1-0.raster.tmp.1.1"), newTemporary = dir.File("x-1x1-0.raster.tmp.1.2");
+  const std::string oldTemporary = dir.File("x-1x1-0.raster.tmp.1.1"),
+                    newTemporary = dir.File("x-1x1-0.raster.tmp.1.2");
   Spit(oldTemporary, "half");
   Spit(newTemporary, "half");
   auto age = [](const std::string& path, int hours) {

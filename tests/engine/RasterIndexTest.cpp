@@ -59,15 +59,16 @@ TEST(RasterIndex, StaysWithinItsBounds) {
     std::string scene, picture;
     float w, h;
   };
-  const Bad bad[] = {{"", "p", 10, 10},       {"Game", "../etc/x", 10, 10}, {"Game", "a b", 10, 10},
-                     {"S1", "p", 0, 10},      {"S1", "p", 10, 20000},       {"S1", std::string(65, 'p'), 1, 1}};
+  const Bad bad[] = {{"", "p", 10, 10},  {"Game", "../etc/x", 10, 10}, {"Game", "a b", 10, 10},
+                     {"S1", "p", 0, 10}, {"S1", "p", 10, 20000},       {"S1", std::string(65, 'p'), 1, 1}};
   for (const auto& [scene, picture, w, h] : bad)
     EXPECT_FALSE(index.Record(scene, picture, w, h)) << scene << " " << picture << " " << w << "x" << h;
 }
 
 TEST(RasterIndex, AFileThatIsNotAnIndexIsIgnoredWithOneLineAndWrittenAnew) {
-  for (const std::string& text : std::vector<std::string>{"", "not json", "[1, 2]", "{\"format\": 2, \"scenes\": {}}", "{\"scenes\": {}}",
-                                 "{\"format\": 1, \"scenes\": []}", std::string("{\"format\": 1,\0 \"scenes\": {}}", 28)}) {
+  for (const std::string& text : std::vector<std::string>{"", "not json", "[1, 2]", "{\"format\": 2, \"scenes\": {}}",
+                                                          "{\"scenes\": {}}", "{\"format\": 1, \"scenes\": []}",
+                                                          std::string("{\"format\": 1,\0 \"scenes\": {}}", 28)}) {
     SCOPED_TRACE(text);
     LogCapture log;
     ScratchDir dir;

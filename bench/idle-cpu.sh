@@ -21,7 +21,7 @@ printf 'wait 200\ntap-object upperbarlink/valve\n' >"$WORK/closed.script"
 printf 'wait 1\n' >"$WORK/spray.script"
 
 measure() { # script -> % of a core over 10 s, from 8 s after the start
-  "$GAME" --scene Game --pack beginner --level 1 --seed 4 --data-dir "$WORK/data" --script "$1" >/dev/null 2>&1 &
+  "$GAME" --scene Game --pack beginner --level 1 --seed 4 --data-dir "$WORK/data" --cache-dir "$WORK/cache" --script "$1" >/dev/null 2>&1 &
   local pid=$!
   sleep 8
   local a b

@@ -171,6 +171,7 @@ void Engine::DoLoadScene(const std::string& name) {
   m_input.Reset();
   m_activeScene = name;
   Log::Info("scene: " + name);
+  m_backend.GetRenderer().SceneLoaded(name);
   (*build)();
   m_dirty = true;
 }
@@ -364,6 +365,7 @@ void Engine::Render() {
   } catch (const std::exception& e) {
     SetFatalError(e.what());
   }
+  r.FrameDrawn();
 }
 
 std::optional<RectF> Engine::DrawnRectOf(const GameObject& object) const {

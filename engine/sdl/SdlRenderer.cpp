@@ -1,15 +1,19 @@
 #include "engine/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Assets.h"
+#include "engine/Hash64.h"
 #include "engine/Log.h"
+#include "engine/sdl/RasterWarmer.h"
+#include "engine/sdl/SvgRaster.h"
 
 namespace {
 constexpr size_t kMaxRastersPerSprite = 6;
+constexpr double kWarmCheckSeconds = 0.002;  // of looking for the next picture to warm, per idle call
 constexpr size_t kMaxTexts = 2048;
 const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -17,15 +21,34 @@ const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::optional<std::string>& cacheDir) : m_renderer(renderer) {
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+  if (cacheDir) m_cache = std::make_unique<RasterCache>(*cacheDir);
 }
 
 SdlRenderer::~SdlRenderer() {
+  m_warmer.reset();  // lets the picture under way finish
+  if (m_cache && m_cache->Usable() && m_index.Changed()) {
+    if (!m_indexLoaded) m_index.Load(IndexPath());
+    m_index.Save(IndexPath());
+  }
+  ReleaseAll();
+  for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+}
+
+void SdlRenderer::ReleaseAll() {
   for (auto& [k, list] : m_rasters)
     for (auto& r : list) SDL_DestroyTexture(r.texture);
+  m_rasters.clear();
   for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.texture);
-  for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+  m_texts.clear();
+  m_textLru.clear();
+}
+
+size_t SdlRenderer::TextureCount() const {
+  size_t n = m_texts.size();
+  for (auto& [k, list] : m_rasters) n += list.size();
+  return n;
 }
 
 void SdlRenderer::SetOutputSize(int width, int height) {
@@ -36,12 +59,9 @@ void SdlRenderer::SetOutputSize(int width, int height) {
   m_offsetX = (m_outW - 720.f * m_scale) / 2;
   m_offsetY = (m_outH - 1280.f * m_scale) / 2;
   // Everything was rasterised for the old size.
-  for (auto& [k, list] : m_rasters)
-    for (auto& r : list) SDL_DestroyTexture(r.texture);
-  m_rasters.clear();
-  for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.texture);
-  m_texts.clear();
-  m_textLru.clear();
+  ReleaseAll();
+  m_warmChecked.clear();
+  m_warmedAll = false;
   for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
   m_fonts.clear();
 }
@@ -69,70 +89,79 @@ void SdlRenderer::Clear(Color c) {
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
-namespace {
-__attribute__((noinline)) SDL_Surface* LoadSizedSvg(const std::string& text, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  return surface;
+const SdlRenderer::Picture& SdlRenderer::PictureOf(const std::string& sprite) {
+  auto it = m_pictures.find(sprite);
+  if (it != m_pictures.end()) return it->second;
+  std::string text = Assets::ReadFile(Assets::SvgPath(sprite));
+  // Refuse what is plainly not an SVG before the rasteriser sees it.
+  if (text.find("<svg") == std::string::npos) throw AssetError(Assets::SvgPath(sprite), "not an SVG picture");
+  const uint64_t hash = Hash64(text.data(), text.size());
+  return m_pictures.emplace(sprite, Picture{std::move(text), hash}).first->second;
 }
 
-// SDL_image drops the parsed picture of an SVG it rejects for having no size
-// (16 bytes, out of our reach); .ci/lsan.supp suppresses exactly that leak by
-// this function's name. Two calls deep, because SDL keeps no frame pointers:
-// a fast stack trace loses the frame that calls into it, not this one.
-__attribute__((noinline)) SDL_Surface* RasteriseSvg(const std::string& text, int w, int h) {
-  SDL_Surface* surface = LoadSizedSvg(text, w, h);
-  asm volatile("" ::: "memory");  // no tail call: this frame must stay on the stack
-  return surface;
-}
-}  // namespace
-
-SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH) {
-  auto& list = m_rasters[sprite];
-  // Reuse a raster within 20% of the wanted size: a pulse doesn't re-rasterise.
-  for (auto& r : list)
-    if (r.w >= w * 0.8f && r.w <= w * 1.25f && r.h >= h * 0.8f && r.h <= h * 1.25f) {
-      outW = r.w;
-      outH = r.h;
-      return r.texture;
-    }
-  auto it = m_svgText.find(sprite);
-  if (it == m_svgText.end()) {
-    std::string text = Assets::ReadFile(Assets::SvgPath(sprite));
-    // Refuse what is plainly not an SVG before the rasteriser sees it.
-    if (text.find("<svg") == std::string::npos) throw AssetError(Assets::SvgPath(sprite), "not an SVG picture");
-    it = m_svgText.emplace(sprite, std::move(text)).first;
+SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
+  const Picture& picture = PictureOf(sprite);
+  const RasterKey key{sprite, w, h, picture.hash};
+  SDL_Surface* surface = nullptr;
+  std::optional<RasterPixels> cached;
+  if (m_cache) cached = m_cache->Load(key);
+  if (cached) {
+    // The entry's pixels as they are, in the layout the rasteriser returns:
+    // the texture comes out the same as from a fresh rasterisation.
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(cached->Data(), cached->Width(), cached->Height(), 32,
+                                                 cached->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  } else {
+    const auto started = std::chrono::steady_clock::now();
+    std::string why;
+    surface = SvgRaster::Rasterise(picture.svg, w, h, why);
+    if (!surface) throw AssetError(Assets::SvgPath(sprite), why);
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f ms",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    Log::Info("picture: rasterised " + sprite + " at " + std::to_string(w) + "x" + std::to_string(h) + " (" + ms + ")");
+    if (m_cache)
+      m_cache->Store(key, surface->w, surface->h, static_cast<const uint8_t*>(surface->pixels),
+                     static_cast<size_t>(surface->pitch));
   }
-  SDL_Surface* surface = RasteriseSvg(it->second, w, h);
-  if (!surface) throw AssetError(Assets::SvgPath(sprite), "broken SVG picture");
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
+  SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
   SDL_FreeSurface(surface);
   if (!tex) throw AssetError(Assets::SvgPath(sprite), std::string("cannot make a texture: ") + SDL_GetError());
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+SdlRenderer::Raster& SdlRenderer::SpriteRaster(const std::string& sprite, int w, int h) {
+  auto& list = m_rasters[sprite];
+  // Reuse a raster within 20% of the wanted size: a pulse doesn't re-rasterise.
+  for (auto& r : list)
+    if (r.w >= w * 0.8f && r.w <= w * 1.25f && r.h >= h * 0.8f && r.h <= h * 1.25f) return r;
+  SDL_Texture* tex = MakeTexture(sprite, w, h);
   if (list.size() >= kMaxRastersPerSprite) {
     SDL_DestroyTexture(list.front().texture);
     list.erase(list.begin());
   }
-  list.push_back({w, h, tex});
-  outW = w;
-  outH = h;
-  return tex;
+  list.push_back({w, h, tex, kNever});
+  return list.back();
 }
 
 void SdlRenderer::Preload(const std::string& sprite, Vec2 size) {
-  int w, h;
-  SpriteTexture(sprite, std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
-                std::max(1, static_cast<int>(std::lround(size.y * m_scale))), w, h);
+  SpriteRaster(sprite, std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
+               std::max(1, static_cast<int>(std::lround(size.y * m_scale))))
+      .drawnIn = m_generation;
 }
 
 void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
                              float fill, bool opaque) {
   if (tint.a <= 0.f || size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return;
   float pw = size.x * m_scale, ph = size.y * m_scale;
-  int tw, th;
-  SDL_Texture* tex = SpriteTexture(sprite, std::max(1, static_cast<int>(std::lround(pw))),
-                                   std::max(1, static_cast<int>(std::lround(ph))), tw, th);
+  Raster& raster = SpriteRaster(sprite, std::max(1, static_cast<int>(std::lround(pw))),
+                                std::max(1, static_cast<int>(std::lround(ph))));
+  if (raster.drawnIn != m_generation) {
+    raster.drawnIn = m_generation;
+    if (m_cache) m_index.Record(m_scene, sprite, size.x, size.y);
+  }
+  SDL_Texture* tex = raster.texture;
+  const int tw = raster.w, th = raster.h;
   SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
   float cx = m_offsetX + centre.x * m_scale, cy = m_offsetY + centre.y * m_scale;
@@ -171,6 +200,7 @@ const SdlRenderer::TextEntry* SdlRenderer::TextTexture(const std::string& text, 
   std::string key = std::to_string(px) + (bold ? "b:" : "r:") + text;
   if (auto it = m_texts.find(key); it != m_texts.end()) {
     m_textLru.splice(m_textLru.begin(), m_textLru, it->second.lru);
+    it->second.drawnIn = m_generation;
     return &it->second;
   }
   SDL_Surface* s = TTF_RenderUTF8_Blended(Font(px, bold), text.c_str(), SDL_Color{255, 255, 255, 255});
@@ -187,7 +217,7 @@ const SdlRenderer::TextEntry* SdlRenderer::TextTexture(const std::string& text, 
     m_textLru.pop_back();
   }
   m_textLru.push_front(key);
-  auto [it, ok] = m_texts.emplace(key, TextEntry{tex, w, h, m_textLru.begin()});
+  auto [it, ok] = m_texts.emplace(key, TextEntry{tex, w, h, m_textLru.begin(), m_generation});
   return &it->second;
 }
 
@@ -220,4 +250,93 @@ void SdlRenderer::SetClip(std::optional<RectF> clip) {
              static_cast<int>(std::floor(m_offsetY + clip->y * m_scale)),
              static_cast<int>(std::ceil(clip->w * m_scale)), static_cast<int>(std::ceil(clip->h * m_scale))};
   SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void SdlRenderer::SceneLoaded(const std::string& scene) {
+  m_scene = scene;
+  ++m_generation;
+  m_releasePending = true;
+}
+
+void SdlRenderer::FrameDrawn() {
+  if (!m_releasePending) return;
+  m_releasePending = false;
+  ReleaseUndrawn();
+}
+
+void SdlRenderer::ReleaseUndrawn() {
+  size_t pictures = 0, texts = 0;
+  for (auto& [sprite, list] : m_rasters)
+    std::erase_if(list, [&](const Raster& r) {
+      if (r.drawnIn == m_generation) return false;
+      SDL_DestroyTexture(r.texture);
+      ++pictures;
+      return true;
+    });
+  for (auto it = m_texts.begin(); it != m_texts.end();) {
+    if (it->second.drawnIn == m_generation) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->second.texture);
+    m_textLru.erase(it->second.lru);
+    it = m_texts.erase(it);
+    ++texts;
+  }
+  if (pictures + texts > 0)
+    Log::Info("renderer: released " + std::to_string(pictures) + " pictures and " + std::to_string(texts) +
+              " texts the scene does not draw");
+}
+
+// ---------------------------------------------------------------- warming
+
+std::string SdlRenderer::IndexPath() const { return m_cache->Folder() + "/scenes.json"; }
+
+void SdlRenderer::FinishWarming() {
+  if (m_warmer) m_warmer->Wait();
+}
+
+bool SdlRenderer::WarmWhileIdle() {
+  if (!m_cache || !m_cache->Usable() || (m_warmer && m_warmer->Stopped())) return false;
+  const auto started = std::chrono::steady_clock::now();
+  if (!m_indexLoaded) {
+    m_index.Load(IndexPath());
+    m_indexLoaded = true;
+  }
+  if (m_warmer)
+    for (const std::string& broken : m_warmer->TakeFailures()) m_index.Forget(broken);
+  if (m_index.Changed()) m_index.Save(IndexPath());
+  if (m_warmer && m_warmer->Busy()) return true;
+  for (const auto& [scene, uses] : m_index.All()) {
+    if (scene == m_scene) continue;
+    for (const RasterIndex::Use& use : uses) {
+      const int w = std::max(1, static_cast<int>(std::lround(use.width * m_scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(use.height * m_scale)));
+      if (!m_warmChecked.insert(use.picture + "/" + std::to_string(w) + "x" + std::to_string(h)).second) continue;
+      const Picture* picture = nullptr;
+      try {
+        picture = &PictureOf(use.picture);
+      } catch (const AssetError& e) {
+        Log::Warn(std::string("raster cache: not warming ") + e.what());
+        m_index.Forget(use.picture);  // the walk ends here: the uses changed under it
+        return true;
+      }
+      RasterKey key{use.picture, w, h, picture->hash};
+      if (!m_cache->Has(key)) {
+        if (!m_warmer) m_warmer = std::make_unique<RasterWarmer>(*m_cache);
+        m_warmer->Offer({std::move(key), picture->svg, scene});
+        m_warmedAll = false;
+        return true;
+      }
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > kWarmCheckSeconds)
+        return true;
+    }
+  }
+  if (!m_warmedAll)
+    Log::Info("raster cache: the other scenes' pictures are all in the cache at " + std::to_string(m_outW) + "x" +
+              std::to_string(m_outH));
+  m_warmedAll = true;
+  return false;
 }

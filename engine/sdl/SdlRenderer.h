@@ -4,20 +4,47 @@
 // the size they are drawn (reused within a small size range, so pulsing tiles
 // don't rasterise every frame); text is rendered with SDL_ttf and cached.
 // Used by both the window backend and the headless backend's offscreen target.
+//
+// Pictures come from the raster cache (engine/RasterCache.h) when it holds
+// them at the exact pixel size; only a miss rasterises (SvgRaster, which loads
+// SDL_image the first time) and stores the entry. Each picture's SVG is read
+// once, for its bytes and their hash.
+//
+// Lifecycle of a texture: made on the first draw that needs it; marked with
+// the scene visit (generation) it was last drawn in. SceneLoaded() starts a
+// new visit; once the new scene has drawn its first frame (FrameDrawn), the
+// textures of pictures and texts it did not draw are destroyed. Nothing is
+// held twice: the surface a texture is made from goes at once.
+//
+// Warming: the first time a picture is drawn in a visit, its canvas size is
+// recorded for the scene in the cache's scene index (RasterIndex). While the
+// game is idle, WarmWhileIdle() hands the pictures other scenes drew, at the
+// current scale and missing from the cache, one at a time to a thread
+// (RasterWarmer) that rasterises them into the cache: no texture is made for
+// them. The index is written at idle moments and at the end.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/RasterCache.h"
+#include "engine/RasterIndex.h"
 #include "engine/Renderer.h"
+
+class RasterWarmer;
 
 class SdlRenderer : public Renderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // `cacheDir`: the raster cache's folder (an unusable one, or "": no cache,
+  // logged); none keeps no cache at all, silently (tests, tools).
+  explicit SdlRenderer(SDL_Renderer* renderer, const std::optional<std::string>& cacheDir = std::nullopt);
   ~SdlRenderer() override;
 
   // Recomputes the canvas-to-pixel mapping for the output size.
@@ -34,30 +61,65 @@ class SdlRenderer : public Renderer {
   void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) override;
   Vec2 MeasureText(const std::string& text, const TextStyle& style) override;
   void SetClip(std::optional<RectF> clip) override;
+  void SceneLoaded(const std::string& scene) override;
+  void FrameDrawn() override;
+  bool WarmWhileIdle() override;
 
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
   void Preload(const std::string& sprite, Vec2 canvasSize);
 
+  // The textures alive, of pictures and of texts.
+  size_t TextureCount() const;
+  // The raster cache; null without one.
+  RasterCache* Cache() { return m_cache.get(); }
+  // Returns once the picture the warming thread has under way is stored.
+  void FinishWarming();
+
  private:
+  static constexpr uint64_t kNever = ~uint64_t{0};
   struct Raster {
     int w, h;
     SDL_Texture* texture;
+    uint64_t drawnIn;  // the scene visit it was last drawn in
   };
   struct TextEntry {
     SDL_Texture* texture;
     int w, h;
     std::list<std::string>::iterator lru;
+    uint64_t drawnIn;
   };
-  SDL_Texture* SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH);
+  struct Picture {
+    std::string svg;
+    uint64_t hash;  // of the SVG's bytes: the cache key's content hash
+  };
+  // The picture's SVG, read once; throws AssetError.
+  const Picture& PictureOf(const std::string& sprite);
+  Raster& SpriteRaster(const std::string& sprite, int w, int h);
+  // From the cache, else rasterised (and stored); throws AssetError.
+  SDL_Texture* MakeTexture(const std::string& sprite, int w, int h);
+  void ReleaseUndrawn();
+  void ReleaseAll();
+  std::string IndexPath() const;
   TTF_Font* Font(int pixelSize, bool bold);
   const TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
 
   SDL_Renderer* m_renderer;
   int m_outW = 720, m_outH = 1280;
   float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
-  std::unordered_map<std::string, std::string> m_svgText;
+  std::unordered_map<std::string, Picture> m_pictures;
   std::unordered_map<std::string, std::vector<Raster>> m_rasters;
   std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
+
+  std::string m_scene;
+  uint64_t m_generation = 0;
+  bool m_releasePending = false;
+
+  std::unique_ptr<RasterCache> m_cache;
+  RasterIndex m_index;
+  bool m_indexLoaded = false;
+  std::unordered_set<std::string> m_warmChecked;  // pixel sizes of pictures looked at, this scale
+  bool m_warmedAll = false;                       // and said so in the log
+  std::unique_ptr<RasterWarmer> m_warmer;         // goes before the cache it stores in
 };

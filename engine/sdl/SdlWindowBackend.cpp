@@ -55,7 +55,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   if (!m_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
   if (!m_renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
-  m_draw = std::make_unique<SdlRenderer>(m_renderer);
+  m_draw = std::make_unique<SdlRenderer>(m_renderer, options.cacheDir);
   UpdateOutputSize();
 }
 

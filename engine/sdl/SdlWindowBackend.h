@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Backend.h"
@@ -19,6 +20,7 @@ struct WindowOptions {
   // Auto: software up to about 720 x 1280 pixels, accelerated above.
   enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
   std::string title = "Aqueduct";
+  std::optional<std::string> cacheDir;  // the raster cache's folder (SdlRenderer); none: no cache
 };
 
 class SdlWindowBackend : public Backend {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The log lines written while it lives.
+// The log lines written while it lives, without their "[frame N] ".
 struct LogLines {
   fs::path file = fs::temp_directory_path() / ("aq-sound-log-" + std::to_string(::getpid()));
   LogLines() {
@@ -35,7 +35,7 @@ struct LogLines {
   std::vector<std::string> Lines() const {
     std::ifstream in(file);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find("] ") + 2));
     return lines;
   }
 };
@@ -73,7 +73,7 @@ TEST_F(SoundOutputTest, TheMusicIsStreamedNotDecodedAsAChunk) {
   auto output = OpenSoundOutput(Driver("dummy"));
   auto* mixer = dynamic_cast<MixerAudio*>(output.get());
   ASSERT_NE(mixer, nullptr) << log.Lines().back();
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[frame 0] audio: dummy driver, 44100 Hz, 2 channels"}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"audio: dummy driver, 44100 Hz, 2 channels"}));
   mixer->LoadClip("music", true);
   mixer->Play(1, "music", 1, true, true);
   EXPECT_TRUE(mixer->IsPlaying(1));
@@ -125,7 +125,7 @@ TEST_F(SoundOutputTest, WithNothingToPlayOnNothingOpensAndOneLineSaysSo) {
   output->PlayOneShot("coin", 1);
   EXPECT_EQ(output->PlayCounts().at("music"), 1);
   EXPECT_EQ(output->OneShotCounts().at("coin"), 1);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[frame 0] audio: no sound card; playing silently"}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"audio: no sound card; playing silently"}));
 }
 
 TEST_F(SoundOutputTest, AMixerLibraryThatCannotBeLoadedGivesOneLineAndSilence) {
@@ -149,7 +149,7 @@ TEST_F(SoundOutputTest, AMixerLibraryThatCannotBeLoadedGivesOneLineAndSilence) {
     EXPECT_EQ(output->OneShotCounts().at("coin"), 1);
     const auto logged = lines.Lines();
     ASSERT_EQ(logged.size(), 1u) << c.file;
-    EXPECT_EQ(logged[0].rfind("[frame 0] warning: audio: cannot load SDL_mixer (", 0), 0u) << logged[0];
+    EXPECT_EQ(logged[0].rfind("warning: audio: cannot load SDL_mixer (", 0), 0u) << logged[0];
     EXPECT_NE(logged[0].find(c.why), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find("; playing silently"), std::string::npos) << logged[0];
   }
@@ -161,7 +161,7 @@ TEST_F(SoundOutputTest, ADriverThatFailsToOpenGivesSilenceAndIsShutDown) {
     if (dynamic_cast<MixerAudio*>(output.get())) GTEST_SKIP() << "ALSA plays on this machine";
     const auto logged = log.Lines();
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].rfind("[frame 0] audio: no device (", 0), 0u) << logged[0];
+    EXPECT_EQ(logged[0].rfind("audio: no device (", 0), 0u) << logged[0];
     output->PlayOneShot("coin", 1);
     EXPECT_EQ(output->OneShotCounts().at("coin"), 1);
   }

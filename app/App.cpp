@@ -11,6 +11,7 @@
 
 #include "app/AppSession.h"
 #include "app/LogTarget.h"
+#include "app/MainLoop.h"
 #include "app/PlatformServices.h"
 #include "game/screens/Registration.h"
 #include "engine/Assets.h"
@@ -84,9 +85,91 @@ std::string ChooseStart(const CommandLine& o, Engine& engine, std::string& error
   }
   return scene;
 }
+
+// What a run keeps between its frames. On the heap, shared by the frame
+// loop's functions: in the browser that loop goes on after RunApp's own
+// stack frame is gone.
+struct RunState {
+  explicit RunState(const CommandLine& options) : o(options) {}
+
+  // One frame; false when the run is over.
+  bool Frame() {
+    Engine& engine = session->engine;
+    try {
+      if (engine.QuitRequested()) return false;
+      if (o.frames >= 0 && frames >= o.frames) return false;
+      // A headless run without --frames ends with its script; the frame after
+      // the last command still runs, so a closing screenshot is drawn.
+      if (o.headless && !scriptRunning && o.frames < 0 && frames > 0) return false;
+      if (scriptRunning) scriptRunning = script->BeforeFrame(engine);
+      bool last = o.frames >= 0 ? frames + 1 == o.frames : (o.headless && !scriptRunning && script);
+      if (last && !o.screenshot.empty()) engine.RequestScreenshot(o.screenshot);
+      engine.RunFrame();
+      ++frames;
+      if (!engine.FatalError().empty()) {
+        failedWith = BrokenAsset(engine.FatalError());
+        return false;
+      }
+      return true;
+    } catch (const AssetError& e) {
+      failedWith = BrokenAsset(e.what());
+    } catch (const ScriptError& e) {
+      failedWith = BadInput(e.what());
+    }
+    return false;
+  }
+
+  // Between two frames of a window, given when the last one started.
+  void Pace(double started) {
+    Engine& engine = session->engine;
+    if (o.headless) return;
+    if (engine.Idle() && !scriptRunning) {
+      // Nothing moves: sleep until an event or the next timer.
+      backend->WaitForEvent(std::min(engine.NextTimerIn(), 1.0));
+    } else {
+      // At most 60 frames a second, whether or not the renderer waits for vsync.
+      double spent = backend->RealTime() - started;
+      if (spent < Engine::kFrameTime)
+        std::this_thread::sleep_for(std::chrono::duration<double>(Engine::kFrameTime - spent));
+    }
+  }
+
+  // After the last frame: the exit code.
+  int Finish() {
+    Engine& engine = session->engine;
+    if (failedWith >= 0) return failedWith;
+    try {
+      if (!o.screenshot.empty() && o.frames < 0 && !(o.headless && script)) {
+        engine.RequestScreenshot(o.screenshot);
+        engine.RunFrame();
+      }
+    } catch (const AssetError& e) {
+      return BrokenAsset(e.what());
+    } catch (const ScriptError& e) {
+      return BadInput(e.what());
+    }
+    const auto& failed = engine.FailedScreenshots();
+    if (!o.screenshot.empty() && std::find(failed.begin(), failed.end(), o.screenshot) != failed.end()) {
+      std::cerr << "aqueduct: cannot write screenshot " << o.screenshot << "\n";
+      return kExitAsset;
+    }
+    Log::Info("quit");
+    return engine.ExitCode();
+  }
+
+  const CommandLine o;
+  std::optional<Script> script;
+  std::unique_ptr<Backend> backend;
+  std::unique_ptr<AppSession> session;  // after the backend, so gone before it
+  int frames = 0;
+  bool scriptRunning = false;
+  int failedWith = -1;  // the exit code of a frame that ended the run with an error
+};
 }  // namespace
 
-int RunApp(const CommandLine& o) {
+int RunApp(const CommandLine& options) {
+  auto run = std::make_shared<RunState>(options);
+  const CommandLine& o = run->o;
   if (!o.error.empty()) return BadInput(o.error);
   if (o.help) {
     std::cout << CommandLine::Usage();
@@ -101,7 +184,7 @@ int RunApp(const CommandLine& o) {
   }
   Log::Info("assets: " + Assets::Root());
 
-  std::optional<Script> script;
+  std::optional<Script>& script = run->script;
   if (!o.script.empty()) {
     try {
       script = Script::Parse(o.script);
@@ -110,7 +193,7 @@ int RunApp(const CommandLine& o) {
     }
   }
 
-  std::unique_ptr<Backend> backend;
+  std::unique_ptr<Backend>& backend = run->backend;
   try {
     if (o.headless) {
       backend = std::make_unique<HeadlessBackend>(o.scale);
@@ -127,7 +210,8 @@ int RunApp(const CommandLine& o) {
     return kExitAsset;
   }
 
-  AppSession session(*backend);
+  run->session = std::make_unique<AppSession>(*backend);
+  AppSession& session = *run->session;
   Engine& engine = session.engine;
   RegisterScreens(engine.Scenes());
   RegisterTemplates(engine.Templates());
@@ -152,47 +236,11 @@ int RunApp(const CommandLine& o) {
 
   try {
     engine.LoadSceneNow(scene);
-    int frames = 0;
-    bool scriptRunning = script.has_value();
-    while (!engine.QuitRequested()) {
-      if (o.frames >= 0 && frames >= o.frames) break;
-      // A headless run without --frames ends with its script; the frame after
-      // the last command still runs, so a closing screenshot is drawn.
-      if (o.headless && !scriptRunning && o.frames < 0 && frames > 0) break;
-      if (scriptRunning) scriptRunning = script->BeforeFrame(engine);
-      bool last = o.frames >= 0 ? frames + 1 == o.frames : (o.headless && !scriptRunning && script);
-      if (last && !o.screenshot.empty()) engine.RequestScreenshot(o.screenshot);
-      double started = backend->RealTime();
-      engine.RunFrame();
-      ++frames;
-      if (!engine.FatalError().empty()) return BrokenAsset(engine.FatalError());
-      if (!o.headless) {
-        if (engine.Idle() && !scriptRunning) {
-          // Nothing moves: sleep until an event or the next timer.
-          std::vector<InputEvent> none;
-          backend->WaitForEvent(std::min(engine.NextTimerIn(), 1.0));
-        } else {
-          // At most 60 frames a second, whether or not the renderer waits for vsync.
-          double spent = backend->RealTime() - started;
-          if (spent < Engine::kFrameTime)
-            std::this_thread::sleep_for(std::chrono::duration<double>(Engine::kFrameTime - spent));
-        }
-      }
-    }
-    if (!o.screenshot.empty() && o.frames < 0 && !(o.headless && script)) {
-      engine.RequestScreenshot(o.screenshot);
-      engine.RunFrame();
-    }
   } catch (const AssetError& e) {
     return BrokenAsset(e.what());
-  } catch (const ScriptError& e) {
-    return BadInput(e.what());
   }
-  const auto& failed = engine.FailedScreenshots();
-  if (!o.screenshot.empty() && std::find(failed.begin(), failed.end(), o.screenshot) != failed.end()) {
-    std::cerr << "aqueduct: cannot write screenshot " << o.screenshot << "\n";
-    return kExitAsset;
-  }
-  Log::Info("quit");
-  return engine.ExitCode();
+  run->scriptRunning = script.has_value();
+  return RunMainLoop(
+      *backend, [run] { return run->Frame(); }, [run](double started) { run->Pace(started); },
+      [run] { return run->Finish(); });
 }

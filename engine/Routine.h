@@ -10,9 +10,10 @@
 // resumes it after that frame is drawn. A routine belongs to its owner object:
 // destroying the owner (or a scene load that destroys it) ends the routine
 // without resuming it. Main loop only.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 struct RoutineWait {
   enum class Kind { None, Seconds, EndOfFrame } kind = Kind::None;

@@ -64,8 +64,9 @@ void Timers::RunDue(bool endOfFrame) {
     if (it == m_timers.end() || it->dead) continue;
     if (d.routine) {
       it->running = true;
-      d.routine.resume();
-      Reschedule(d.routine);
+      Routine::Handle h = d.routine;  // a copy: older libraries resume only through a non-const handle
+      h.resume();
+      Reschedule(h);
     } else {
       auto fn = std::move(it->fn);
       m_timers.erase(it);

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/sdl/AppLifecycle.h"
 #include "engine/sdl/PngFile.h"
+#include "engine/sdl/ScopedEnv.h"
 #include "engine/sdl/SoundOutput.h"
 
 namespace {
@@ -18,8 +19,15 @@ constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
 SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+  {
+    // X opens an input method at start, and with it parses the locale's
+    // compose table (half a megabyte of text: two thirds of the video start).
+    // The game takes no typed text, so it needs no compose sequences; the
+    // setting ends here, so nothing the game starts later inherits it.
+    ScopedEnv noCompose("XCOMPOSEFILE", "/dev/null");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+  }
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
 
   int w = options.width, h = options.height;

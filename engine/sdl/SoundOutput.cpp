@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <system_error>
 #include <thread>
 
 #include "engine/Log.h"
@@ -16,11 +17,20 @@ constexpr int kBufferFrames = 1024;
 constexpr SDL_AudioDeviceID kLastDeviceId = 16;
 
 // Silence after a driver that did not open, while that driver is shut down
-// beside the game (see SoundOutput.h).
+// beside the game (see SoundOutput.h); in place where no thread can start (a
+// web build without threads).
 class SilenceAfterFailedDriver : public NullAudio {
  public:
-  SilenceAfterFailedDriver() : m_shutdown([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); }) {}
-  ~SilenceAfterFailedDriver() override { m_shutdown.join(); }
+  SilenceAfterFailedDriver() {
+    try {
+      m_shutdown = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    } catch (const std::system_error&) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  ~SilenceAfterFailedDriver() override {
+    if (m_shutdown.joinable()) m_shutdown.join();
+  }
 
  private:
   std::thread m_shutdown;

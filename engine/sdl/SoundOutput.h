@@ -9,7 +9,7 @@
 //   on a thread of its own, so the game goes on at once: SDL's ALSA driver
 //   starts a hot-plug thread that sleeps 100 ms at a time, and shutting the
 //   driver down waits for that sleep to end. The thread is joined when the
-//   silence is destroyed.
+//   silence is destroyed (where no thread can start, it is shut down at once).
 // A device that opens is logged too ("audio: dummy driver, 44100 Hz, ...").
 //
 // DeferredAudio calls it once the first frame is on screen. Main thread only.

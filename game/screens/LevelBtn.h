@@ -5,7 +5,7 @@
 // keeps its colour when it is the open level. It takes no presses.
 #include "engine/Behaviour.h"
 
-class Level;
+struct Level;
 
 class LevelBtn : public Behaviour {
  public:

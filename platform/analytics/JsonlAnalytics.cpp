@@ -51,28 +51,13 @@ void JsonlAnalytics::CheckAndFixDependenciesAsync(DependencyContinuation continu
     std::lock_guard lock(m_mutex);
     status = m_dependencyStatus;
   }
-  std::lock_guard lock(m_workersMutex);
-  m_workers.emplace_back([status, continuation = std::move(continuation)] {
+  m_workers.Start([status, continuation = std::move(continuation)] {
     Log::Info(std::string("analytics: dependency check: ") + ToString(status));
     if (continuation) continuation(status);
   });
 }
 
-void JsonlAnalytics::WaitForDependencyChecks() {
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard lock(m_workersMutex);
-    workers.swap(m_workers);
-  }
-  for (std::thread& worker : workers) {
-    // A continuation that waits for its own check would wait for ever.
-    if (worker.get_id() == std::this_thread::get_id()) {
-      worker.detach();
-    } else {
-      worker.join();
-    }
-  }
-}
+void JsonlAnalytics::WaitForDependencyChecks() { m_workers.WaitAll(); }
 
 const AnalyticsApp& JsonlAnalytics::DefaultInstance() { return m_app; }
 

@@ -14,7 +14,8 @@
 // registering; the file is opened at the first event and every line is
 // flushed at once. When it can't be written, one warning goes to the log and
 // the events stay in memory (counted, the newest 10000 kept).
-// CheckAndFixDependenciesAsync starts a worker thread that reports the
+// CheckAndFixDependenciesAsync starts a worker (a thread on the desktop, the
+// page's next event-loop turn in the browser: Workers.h) that reports the
 // configured dependency status (Available unless a test sets another) to its
 // continuation; the destructor waits for those workers.
 // Threads: every operation is safe from any thread (one mutex).
@@ -25,10 +26,10 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/analytics/Workers.h"
 
 class JsonlAnalytics final : public AnalyticsSdk {
  public:
@@ -85,6 +86,5 @@ class JsonlAnalytics final : public AnalyticsSdk {
   size_t m_unwrittenCount = 0;
   std::deque<std::string> m_unwritten;
 
-  std::mutex m_workersMutex;
-  std::vector<std::thread> m_workers;
+  Workers m_workers;  // last: the destructor waits for them before the rest goes
 };

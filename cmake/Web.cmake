@@ -1,0 +1,40 @@
+# The web build (emcmake, toolchain of emscripten): the same layers and game,
+# linked against the static SDL2 libraries scripts/web-deps builds into
+# build-web/deps/prefix, into build-web/site/: index.html, index.js,
+# index.wasm and index.data (the assets and fonts, preloaded into the
+# browser's memory file system at the paths the desktop game reads).
+
+# The SDL2 helper libraries export only their static targets.
+foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+set(AQ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(AQ_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+foreach(font ${AQ_WEB_FONTS})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font}: missing (Debian's fonts-dejavu-core); the web build packs the game's fonts")
+  endif()
+endforeach()
+
+set_target_properties(aqueduct PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${AQ_SITE_DIR})
+# SHELL: keeps the repeated option from being merged into one.
+set(aq_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+foreach(font ${AQ_WEB_FONTS})
+  list(APPEND aq_preload "SHELL:--preload-file ${font}@${font}")
+endforeach()
+# SDL's web audio calls two of emscripten's JavaScript helpers without
+# declaring them; autoResumeAudioContext starts the sound at the first touch,
+# when the browser lets a page play. (In a file: the make rule's shell would
+# read their "$" names.)
+set(aq_js_helpers ${CMAKE_BINARY_DIR}/js-helpers.json)
+file(WRITE ${aq_js_helpers} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(aq_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
+target_link_options(aqueduct PRIVATE ${aq_preload} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
+                    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${aq_js_helpers} --shell-file ${aq_shell})
+# A changed asset packs again.
+file(GLOB_RECURSE aq_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET aqueduct APPEND PROPERTY LINK_DEPENDS ${aq_assets} ${aq_shell})

@@ -1,5 +1,6 @@
 #include "app/PlatformServices.h"
 
+#include "app/HostServices.h"
 #include "engine/Assets.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -7,8 +8,8 @@
 #include "platform/ads/AdNetworkConfig.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/JsonlAnalytics.h"
-#include "platform/link/DesktopLinkOpener.h"
-#include "platform/share/DesktopShareSheet.h"
+#include "platform/link/LinkOpener.h"
+#include "platform/share/ShareSheet.h"
 
 namespace {
 // Tells the ad network when the app goes to the background and comes back.
@@ -53,16 +54,9 @@ std::unique_ptr<PlatformServices> PlatformServices::Create(Engine& engine, const
   s->analytics = std::make_unique<JsonlAnalytics>(dataDir);
   AnalyticsSdk::SetCurrent(s->analytics.get());
 
-  Backend* backend = &engine.GetBackend();
-  s->share = std::make_unique<DesktopShareSheet>(
-      [backend](const std::string& text) { return backend->SetClipboardText(text); }, kPackageId);
+  AddHostServices(*s, engine, headless);
   ShareSheet::SetCurrent(s->share.get());
-
-  // Headless runs never start a browser.
-  s->links = std::make_unique<DesktopLinkOpener>(headless ? "" : DesktopLinkOpener::FindOnPath("xdg-open"));
   LinkOpener::SetCurrent(s->links.get());
-  DesktopLinkOpener* links = s->links.get();
-  engine.AddFrameHook([links](double) { links->Tick(); });
   return s;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The desktop versions of the phone's platform services, built once at
-// start-up and registered where the game finds them: the simulated ad
+// The desktop and browser versions of the phone's platform services, built
+// once at start-up and registered where the game finds them: the simulated ad
 // network (ticked every frame, its events posted to the main loop), the
-// JSON-lines analytics sink, the share sheet and the link opener.
+// JSON-lines analytics sink, and the host's share sheet and link opener
+// (HostServices: the desktop's or the browser's, chosen by the build).
 //
 // Lifecycle: Create() before the first scene loads; the object lives until
 // the engine is gone. A missing or broken adnetwork.json throws AssetError
@@ -16,14 +17,14 @@
 class Engine;
 class SimulatedAdNetwork;
 class JsonlAnalytics;
-class DesktopShareSheet;
-class DesktopLinkOpener;
+class ShareSheet;
+class LinkOpener;
 
 struct PlatformServices {
   std::unique_ptr<SimulatedAdNetwork> ads;
   std::unique_ptr<JsonlAnalytics> analytics;
-  std::unique_ptr<DesktopShareSheet> share;
-  std::unique_ptr<DesktopLinkOpener> links;
+  std::unique_ptr<ShareSheet> share;
+  std::unique_ptr<LinkOpener> links;
 
   static constexpr const char* kPackageId = AppIdentity::kPackageId;
 

@@ -33,8 +33,16 @@ endforeach()
 set(aq_js_helpers ${CMAKE_BINARY_DIR}/js-helpers.json)
 file(WRITE ${aq_js_helpers} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(aq_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
-target_link_options(aqueduct PRIVATE ${aq_preload} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
-                    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${aq_js_helpers} --shell-file ${aq_shell})
+# Run before main(), in the game's own scope: the data folder kept in
+# IndexedDB (storage.js), what the page and its tests ask of the game (page.js).
+set(aq_pre_js ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/page.js)
+set(aq_pre_js_options)
+foreach(js ${aq_pre_js})
+  list(APPEND aq_pre_js_options "SHELL:--pre-js ${js}")
+endforeach()
+target_link_options(aqueduct PRIVATE ${aq_preload} ${aq_pre_js_options} -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+                    -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${aq_js_helpers}
+                    --shell-file ${aq_shell})
 # A changed asset packs again.
 file(GLOB_RECURSE aq_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET aqueduct APPEND PROPERTY LINK_DEPENDS ${aq_assets} ${aq_shell})
+set_property(TARGET aqueduct APPEND PROPERTY LINK_DEPENDS ${aq_assets} ${aq_shell} ${aq_pre_js})

@@ -38,14 +38,18 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     w = static_cast<int>(720 * fit);
     h = static_cast<int>(1280 * fit);
   }
-  m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   // Up to about the portrait canvas' own size the software renderer draws a
   // frame in a few milliseconds and starts in a few, with a fifth of the
   // memory of a GL context; larger windows get the accelerated renderer.
   bool accelerated = options.renderer == WindowOptions::Renderer::Accelerated ||
                      (options.renderer == WindowOptions::Renderer::Auto && w * h > kSoftwarePixelLimit);
+  // A GL window from the start: SDL would otherwise make it again for the
+  // GL renderer, hiding and showing it, which the game would take for a trip
+  // to the background and back.
+  const Uint32 gl = accelerated ? SDL_WINDOW_OPENGL : 0;
+  m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
+  if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   if (accelerated)
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   // Otherwise draw straight into the window's own pixels: without this SDL

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/StorageSync.h"
 
 namespace {
 
@@ -123,7 +124,10 @@ void JsonlAnalytics::WriteLine(const std::string& line) {
   if (!m_path.empty() && m_writable) {
     m_file << line << '\n';
     m_file.flush();
-    if (m_file) return;
+    if (m_file) {
+      StorageSync::FileDone();
+      return;
+    }
     m_writable = false;
     Log::Warn("analytics: writing " + m_path + " failed; events are kept in memory");
   }

@@ -12,8 +12,9 @@
 //
 // Lifecycle: construct with the data directory (made when missing) before
 // registering; the file is opened at the first event and every line is
-// flushed at once. When it can't be written, one warning goes to the log and
-// the events stay in memory (counted, the newest 10000 kept).
+// flushed at once (and handed to StorageSync, so the browser keeps it). When
+// it can't be written, one warning goes to the log and the events stay in
+// memory (counted, the newest 10000 kept).
 // CheckAndFixDependenciesAsync starts a worker (a thread on the desktop, the
 // page's next event-loop turn in the browser: Workers.h) that reports the
 // configured dependency status (Available unless a test sets another) to its

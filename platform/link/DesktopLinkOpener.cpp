@@ -12,18 +12,6 @@
 
 extern char** environ;
 
-namespace {
-
-// Refused links come from somewhere we don't trust: keep the log line one line.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text.substr(0, 200)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-  if (text.size() > 200) out += "...";
-  return out;
-}
-
-}  // namespace
-
 DesktopLinkOpener::DesktopLinkOpener(std::string program) : m_program(std::move(program)) {}
 
 DesktopLinkOpener::~DesktopLinkOpener() {
@@ -53,7 +41,7 @@ bool DesktopLinkOpener::OpenLink(const std::string& url) {
   Tick();
   std::string reason = ValidateUrl(url);
   if (!reason.empty()) {
-    Log::Warn("open link refused (" + reason + "): " + Printable(url));
+    Log::Warn("open link refused (" + reason + "): " + ForLog(url));
     return false;
   }
   Log::Info("open link: " + url);

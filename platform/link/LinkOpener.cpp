@@ -1,6 +1,7 @@
 #include "platform/link/LinkOpener.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "platform/link/DesktopLinkOpener.h"
@@ -33,6 +34,24 @@ std::string LinkOpener::ValidateUrl(const std::string& url) {
   const std::string host = rest.substr(0, rest.find_first_of("/?#"));
   if (scheme == "market" ? rest.empty() : host.empty()) return "link has nothing after " + scheme + "://";
   return {};
+}
+
+std::string LinkOpener::WebPageFor(const std::string& url) {
+  constexpr std::string_view kMarket = "market://";
+  if (url.size() < kMarket.size()) return url;
+  std::string scheme = url.substr(0, kMarket.size());
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != kMarket) return url;
+  const std::string rest = url.substr(kMarket.size());
+  const bool details = rest.rfind("details", 0) == 0;
+  return std::string("https://play.google.com/store/") + (details ? "apps/" : "") + rest;
+}
+
+std::string LinkOpener::ForLog(const std::string& url) {
+  std::string out;
+  for (unsigned char c : url.substr(0, 200)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+  if (url.size() > 200) out += "...";
+  return out;
 }
 
 LinkOpener& LinkOpener::Current() {

@@ -18,6 +18,13 @@ class LinkOpener {
 
   // Empty when `url` may be opened, else the reason it may not.
   static std::string ValidateUrl(const std::string& url);
+  // Where a browser opens a valid link: a store link becomes the store's web
+  // page (market://details?id=X -> https://play.google.com/store/apps/details?id=X,
+  // market://search?q=Y -> https://play.google.com/store/search?q=Y); web links stay.
+  static std::string WebPageFor(const std::string& url);
+  // A link from somewhere we don't trust as one short log line: control
+  // characters become '?', past 200 bytes it is cut with "...".
+  static std::string ForLog(const std::string& url);
 
   // The registered opener. Before the engine registers one, a desktop
   // opener that only logs (one warning at first use).

@@ -1,8 +1,5 @@
 #include "platform/share/DesktopShareSheet.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/Log.h"
 
 DesktopShareSheet::DesktopShareSheet(ClipboardFunction clipboard, std::string packageId)
@@ -23,12 +20,7 @@ bool DesktopShareSheet::ShareText(const std::string& text) {
 }
 
 bool DesktopShareSheet::ShareImage(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    // The phone's receiving app would get nothing: say so here instead.
-    Log::Warn("share image: no file at " + path + "; nothing shared");
-    return false;
-  }
+  if (!FileToShare(path)) return false;
   ShareIntent intent = ShareIntent::ForImage(path, text, m_packageId);
   Log::Info("share image: " + path + " as " + intent.extraStream + " (" + intent.type + ") with text: " + text);
   m_shared.push_back(std::move(intent));

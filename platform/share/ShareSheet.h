@@ -21,4 +21,9 @@ class ShareSheet {
   static ShareSheet& Current();
   static void SetCurrent(ShareSheet* sheet);
   static void Unregister(const ShareSheet* sheet);
+
+ protected:
+  // True when there is a file at `path`; else a warning that nothing is
+  // shared (the receiving app would get nothing: we say so here instead).
+  static bool FileToShare(const std::string& path);
 };

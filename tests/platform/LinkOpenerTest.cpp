@@ -45,6 +45,23 @@ TEST(LinkOpener, OnlyStoreAndWebLinksAreAllowed) {
   }
 }
 
+TEST(LinkOpener, ABrowserOpensStoreLinksAsTheStoresWebPage) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"market://details?id=com.aqueduct.game", "https://play.google.com/store/apps/details?id=com.aqueduct.game"},
+      {"MARKET://details?id=x&hl=en", "https://play.google.com/store/apps/details?id=x&hl=en"},
+      {"market://search?q=pipes", "https://play.google.com/store/search?q=pipes"},
+      {"https://example.com/a?b#c", "https://example.com/a?b#c"},
+      {"http://localhost:8080/", "http://localhost:8080/"},
+  };
+  for (const auto& [url, page] : cases) EXPECT_EQ(LinkOpener::WebPageFor(url), page) << url;
+}
+
+TEST(LinkOpener, ALinkInTheLogIsOneShortLine) {
+  EXPECT_EQ(LinkOpener::ForLog("https://a/\n\x7f"), "https://a/??");
+  const std::string longer = "https://" + std::string(300, 'a');
+  EXPECT_EQ(LinkOpener::ForLog(longer), longer.substr(0, 200) + "...");
+}
+
 TEST(DesktopLinkOpener, WithoutAProgramLinksAreLoggedOnly) {
   LogCapture log;
   DesktopLinkOpener opener("");

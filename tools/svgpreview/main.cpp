@@ -3,10 +3,13 @@
 // judged as a player sees it without running the game.
 //
 //   aq-svgpreview render IN.svg OUT.png WIDTH [HEIGHT]
+//   aq-svgpreview icon   IN.svg OUT.png SIZE RRGGBB [FRACTION]
 //   aq-svgpreview sheet  SVGDIR OUT.png
 //   aq-svgpreview game|panel|home|select  SVGDIR OUT.png [SCALE]
 //
-// SCALE multiplies the 720 x 1280 base canvas (2 gives 1440 x 2560).
+// SCALE multiplies the 720 x 1280 base canvas (2 gives 1440 x 2560). An icon
+// is a SIZE x SIZE square of the colour RRGGBB with the picture centred in
+// it, its longer side FRACTION of the square's (default 0.8).
 #include <SDL.h>
 #include <SDL_image.h>
 #ifdef AQ_PREVIEW_TEXT
@@ -320,9 +323,31 @@ void DrawSheet(const std::string& dir, const std::string& out) {
   c.Save(out);
 }
 
+// The picture on a square of `background`, centred, its longer side `fraction` of it.
+void DrawIcon(const std::string& in, const std::string& out, int size, Rgb background, double fraction) {
+  int w = 0, h = 0;
+  {
+    SDL_Surface* natural = LoadSvg(in, 0, 0);
+    w = natural->w;
+    h = natural->h;
+    SDL_FreeSurface(natural);
+  }
+  const double fit = size * fraction / std::max(w, h);
+  SDL_Surface* picture = LoadSvg(in, int(w * fit), int(h * fit));
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) throw Failure(std::string("icon: cannot make a surface (") + SDL_GetError() + ")");
+  SDL_FillRect(icon, nullptr, SDL_MapRGB(icon->format, background.r, background.g, background.b));
+  SDL_Rect at{(size - picture->w) / 2, (size - picture->h) / 2, picture->w, picture->h};
+  SDL_BlitSurface(picture, nullptr, icon, &at);
+  SDL_FreeSurface(picture);
+  SavePng(icon, out);
+  SDL_FreeSurface(icon);
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: aq-svgpreview render IN.svg OUT.png WIDTH [HEIGHT]\n"
+               "       aq-svgpreview icon IN.svg OUT.png SIZE RRGGBB [FRACTION]\n"
                "       aq-svgpreview sheet SVGDIR OUT.png\n"
                "       aq-svgpreview game|panel|home|select SVGDIR OUT.png [SCALE]\n");
   return 2;
@@ -342,6 +367,16 @@ int main(int argc, char** argv) {
       SDL_Surface* s = LoadSvg(a[1], w, h);
       SavePng(s, a[2]);
       SDL_FreeSurface(s);
+    } else if (mode == "icon") {
+      if (a.size() < 5) return Usage();
+      const int size = std::atoi(a[3].c_str());
+      if (size < 16 || size > 4096) throw Failure("icon: SIZE must lie between 16 and 4096");
+      char* end = nullptr;
+      const unsigned long rgb = std::strtoul(a[4].c_str(), &end, 16);
+      if (a[4].size() != 6 || *end != '\0') throw Failure("icon: the colour must be six hex digits (RRGGBB)");
+      const double fraction = a.size() > 5 ? std::atof(a[5].c_str()) : 0.8;
+      if (!(fraction >= 0.1 && fraction <= 1.0)) throw Failure("icon: FRACTION must lie between 0.1 and 1");
+      DrawIcon(a[1], a[2], size, Hex(unsigned(rgb)), fraction);
     } else if (mode == "sheet") {
       DrawSheet(a[1], a[2]);
     } else if (mode == "game" || mode == "panel" || mode == "home" || mode == "select") {

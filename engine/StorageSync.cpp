@@ -1,0 +1,4 @@
+// The disk keeps what was written (StorageSync.web.cpp is the browser's).
+#include "engine/StorageSync.h"
+
+void StorageSync::FileDone() {}

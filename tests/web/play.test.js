@@ -1,0 +1,274 @@
+// The web version played as on a phone, in Debian's chromium: a portrait
+// viewport at three device pixels per CSS pixel, with touch. From the launch
+// to the home screen, Play, the beginner pack (and back with Escape, and in
+// again), level 1 solved by taps worked out from the game's own dump, the
+// water at the drain and the level-complete panel; the page hidden and shown
+// again (pause and resume, the app-open ad on return); the progress read back
+// after a reload with the network gone (the service worker serves the site);
+// a corrupt stored prefs.json moved aside. Every screen is saved as a PNG in
+// the output folder, with log.txt (the game's log) and measures.json: the
+// gzip size of the site, navigation to the first drawn frame, frames per
+// second while tiles turn and the page's memory (written down, never
+// asserted).
+//
+//   node play.test.js SITE_DIR OUT_DIR     (CHROMIUM chooses the browser)
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+const { serve } = require('./serve');
+const { solve } = require('./solver');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const out = path.resolve(process.argv[3] || 'build-web/test-web');
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const NO_ADS = '?arg=--ads&arg=fill=0';
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+const measures = {};
+const log = [];
+let shot = 0;
+
+function check(ok, what) {
+  if (!ok) throw new Error('web test: ' + what);
+}
+
+async function screenshot(page, name) {
+  const file = path.join(out, `${String(++shot).padStart(2, '0')}-${name}.png`);
+  await page.screenshot({ path: file });
+}
+
+// Polls `test` (given the dump) until it returns something truthy.
+async function waitFor(page, what, test, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const dump = await page.evaluate(() => window.aqueduct && window.aqueduct.dump());
+    const found = dump && test(dump);
+    if (found) return found;
+    if (Date.now() > end) throw new Error(`web test: waited ${seconds} s for ${what}` + (dump ? ` (scene ${dump.scene})` : ''));
+    await page.waitForTimeout(100);
+  }
+}
+
+const scene = name => dump => dump.scene === name && dump;
+// The active object whose path ends with `suffix` (and whose fields match).
+function object(dump, suffix, fields = {}) {
+  return dump.objects.find(o => o.active && o.path.endsWith(suffix) &&
+                                Object.entries(fields).every(([k, v]) => o[k] === v));
+}
+
+// A finger on the centre of a drawn rectangle (canvas units, 720 x 1280).
+async function tapRect(page, rect) {
+  const box = await page.locator('canvas').boundingBox();
+  const x = box.x + (rect[0] + rect[2] / 2) * box.width / 720;
+  const y = box.y + (rect[1] + rect[3] / 2) * box.height / 1280;
+  await page.touchscreen.tap(x, y);
+}
+
+async function tapObject(page, suffix, fields) {
+  const o = await waitFor(page, suffix, d => { const o = object(d, suffix, fields); return o && o.rect && o; });
+  await tapRect(page, o.rect);
+}
+
+function logged(text) {
+  return log.some(line => line.includes(text));
+}
+
+async function waitLogged(page, text, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  while (!logged(text)) {
+    if (Date.now() > end) throw new Error(`web test: waited ${seconds} s for the log line "${text}"`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function newPage(context) {
+  const page = await context.newPage();
+  page.on('console', m => log.push(m.text()));
+  page.on('pageerror', e => log.push('pageerror: ' + e.stack));
+  return page;
+}
+
+// The page hidden and shown again, as when the player switches apps.
+async function hideAndShow(page) {
+  for (const hidden of [true, false]) {
+    await page.evaluate(h => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await page.waitForTimeout(300);
+  }
+}
+
+// The site's bytes as they are and as a server would send them gzipped.
+function siteSize(dir = site) {
+  let raw = 0, gzip = 0;
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const file = path.join(dir, entry.name);
+    if (entry.isDirectory()) {
+      const inner = siteSize(file);
+      raw += inner.rawBytes;
+      gzip += inner.gzipBytes;
+      continue;
+    }
+    const body = fs.readFileSync(file);
+    raw += body.length;
+    gzip += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { rawBytes: raw, gzipBytes: gzip };
+}
+
+async function main() {
+  fs.mkdirSync(out, { recursive: true });
+  const server = await serve(site);
+  const browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--enable-precise-memory-info'] });
+  const context = await browser.newContext(PHONE);
+  // When the canvas first draws, from the navigation's start.
+  await context.addInitScript(() => {
+    for (const C of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      for (const name of ['drawArrays', 'drawElements']) {
+        const draw = C.prototype[name];
+        C.prototype[name] = function (...args) {
+          if (window.firstDrawAt === undefined) window.firstDrawAt = performance.now();
+          return draw.apply(this, args);
+        };
+      }
+    }
+  });
+  try {
+    // The launch, the home screen, the packs, the beginner pack's levels.
+    const page = await newPage(context);
+    await page.goto(server.url + 'index.html' + NO_ADS);
+    await waitFor(page, 'the loading screen', scene('LoadingScene'));
+    await page.waitForTimeout(1000);
+    measures.firstDrawnFrameMs = Math.round(await page.evaluate(() => window.firstDrawAt));
+    await screenshot(page, 'loading');
+    await waitFor(page, 'the home screen', d => d.scene === 'Home' && object(d, 'PlayButton'), 40);
+    await page.waitForTimeout(1200);
+    await screenshot(page, 'home');
+    await tapObject(page, 'PlayButton');
+    await waitFor(page, 'the packs', scene('WorldSelection'));
+    await page.waitForTimeout(1500);
+    await screenshot(page, 'packs');
+    await tapObject(page, 'beginner');
+    await waitFor(page, 'the levels', scene('LevelSelection'));
+    await page.waitForTimeout(1500);
+    await screenshot(page, 'levels');
+    // Escape is the back key.
+    await page.keyboard.press('Escape');
+    await waitFor(page, 'the packs after Escape', scene('WorldSelection'));
+    await page.waitForTimeout(1500);
+    await tapObject(page, 'beginner');
+    await waitFor(page, 'the levels again', scene('LevelSelection'));
+    await page.waitForTimeout(1500);
+    await tapObject(page, 'LevelButton/Text', { text: '1' });
+    const board = await waitFor(page, 'level 1', d => d.scene === 'Game' && d.objects.some(o => 'dx' in o) && d);
+    await page.waitForTimeout(1500);
+    await screenshot(page, 'level-1');
+
+    // Solved by taps, each tile's taps a little apart; frames counted meanwhile.
+    const taps = solve(await waitFor(page, 'the board', d => d.scene === 'Game' && d));
+    check(taps.length > 0 && board, 'no path to solve');
+    const start = { frame: (await page.evaluate(() => window.aqueduct.dump())).frame, at: Date.now() };
+    for (const { tile, taps: n } of taps) {
+      for (let i = 0; i < n; i++) {
+        await tapRect(page, tile.rect);
+        await page.waitForTimeout(120);
+      }
+    }
+    const end = { frame: (await page.evaluate(() => window.aqueduct.dump())).frame, at: Date.now() };
+    measures.framesPerSecondWhileTurning = Math.round((end.frame - start.frame) * 10000 / (end.at - start.at)) / 10;
+    measures.tapsToSolve = taps.reduce((sum, t) => sum + t.taps, 0);
+    await screenshot(page, 'turned');
+    const solved = await waitFor(page, 'the water at the drain', d => {
+      const party = object(d, 'Party');
+      return party && party.over && d;
+    }, 20);
+    for (const { tile } of taps) {
+      const now = solved.objects.find(o => o.dx === tile.dx && o.dy === tile.dy);
+      check(now && now.water, `no water in tile [${tile.dx},${tile.dy}]`);
+    }
+    await waitLogged(page, 'drain reached');
+    await waitFor(page, 'the level-complete panel', d => object(d, 'GameOverPanel'), 15);
+    await page.waitForTimeout(1500);
+    await screenshot(page, 'level-complete');
+    const prefs = JSON.parse(await page.evaluate(() => window.aqueduct.dataFile('prefs.json')));
+    check(prefs.best_passed_beginner === 1, 'prefs.json holds no passed beginner level: ' + JSON.stringify(prefs));
+    check((await page.evaluate(() => window.aqueduct.dataFile('analytics.jsonl')) || '').length > 0, 'no analytics.jsonl');
+
+    // Away and back: pause and resume reach the game.
+    await hideAndShow(page);
+    await waitLogged(page, 'app: went to the background');
+    await waitLogged(page, 'app: back in the foreground');
+    measures.wasmMemoryBytes = await page.evaluate(() => window.aqueduct.memoryBytes());
+    measures.jsHeapUsedBytes = await page.evaluate(() => performance.memory && performance.memory.usedJSHeapSize);
+    // Every save copied to IndexedDB, and the site cached for offline visits.
+    await page.waitForFunction(() => !window.aqueduct.storage.running && window.aqueduct.storage.saved > 0);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.close();
+
+    // A reload with the network gone: the site from the service worker, the
+    // progress from IndexedDB. Level 2 of the pack is open.
+    await context.setOffline(true);
+    const offline = await newPage(context);
+    await offline.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=LevelSelection&arg=--pack&arg=beginner');
+    await waitFor(offline, 'the levels offline', scene('LevelSelection'));
+    await waitFor(offline, 'the pack\'s "1 of N passed"',
+                  d => d.objects.some(o => o.active && /^1 of \d+ passed$/.test(o.text || '')));
+    await offline.waitForTimeout(1500);
+    const prefsAgain = JSON.parse(await offline.evaluate(() => window.aqueduct.dataFile('prefs.json')));
+    check(prefsAgain.best_passed_beginner === 1, 'the progress did not survive the reload: ' + JSON.stringify(prefsAgain));
+    await screenshot(offline, 'levels-after-reload-offline');
+    await offline.close();
+    await context.setOffline(false);
+
+    // With ads: the app-open ad shows on the way back from another app.
+    const ads = await newPage(context);
+    await ads.goto(server.url + 'index.html');
+    await waitLogged(ads, 'app-open aqueduct-test/app-open loaded', 20);
+    await hideAndShow(ads);
+    await waitLogged(ads, 'ads: show app-open');
+    await ads.waitForTimeout(500);
+    await screenshot(ads, 'app-open-ad-on-return');
+
+    // A stored prefs.json that is not JSON is moved aside at the next start.
+    await ads.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open(window.aqueduct.storage.dir);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const key = window.aqueduct.storage.dir + '/prefs.json';
+        const get = store.get(key);
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = new TextEncoder().encode('{ not json');
+          entry.timestamp = new Date();
+          store.put(entry, key).onsuccess = () => resolve();
+        };
+      };
+    }));
+    await ads.close();
+    const again = await newPage(context);
+    await again.goto(server.url + 'index.html' + NO_ADS);
+    await waitLogged(again, 'moved aside as', 20);
+    const aside = log.find(line => line.includes('moved aside as')).match(/moved aside as (\S+?);/)[1];
+    check((await again.evaluate(name => window.aqueduct.dataFile(name), path.basename(aside))) === '{ not json',
+          'the corrupt prefs.json was not kept aside as ' + aside);
+    await again.close();
+
+    Object.assign(measures, siteSize());
+    fs.writeFileSync(path.join(out, 'measures.json'), JSON.stringify(measures, null, 1) + '\n');
+    console.log('web test: passed; ' + JSON.stringify(measures));
+  } finally {
+    fs.writeFileSync(path.join(out, 'log.txt'), log.join('\n') + '\n');
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch(e => {
+  console.error(e.stack || String(e));
+  console.error(`web test: screenshots and log in ${out}`);
+  process.exit(1);
+});

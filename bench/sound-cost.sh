@@ -15,12 +15,9 @@ set -euo pipefail
 GAME="${1:-$(dirname "$0")/../build/aqueduct}"
 RUNS="${2:-5}"
 WORK="$(mktemp -d /tmp/aqueduct-sound.XXXXXX)"
-N=""
-for n in $(seq 171 210); do [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && N=$n && break; done
-Xvfb ":$N" -screen 0 800x1400x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
-trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null || true; rm -rf "$WORK"' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.05; done
-export DISPLAY=":$N"
+source "$(dirname "$0")/private-xvfb.sh"
+private_xvfb 171 210
+trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 fresh() { # a data folder, the music off when MUTED=1
   rm -rf "$WORK/data"; mkdir -p "$WORK/data"

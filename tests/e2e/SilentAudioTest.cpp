@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/sdl/MixerLibrary.h"
 #include "engine/sdl/SoundOutputProbe.h"
 #include "support/RunGame.h"
 
@@ -44,7 +45,7 @@ TEST(SilentAudio, WithoutASoundCardOneLogLineAndNoAlsaErrors) {
 
 // The game on the home screen, its music on, well after its sound output
 // would have opened: no thread of it is SDL's audio thread, and no SDL_mixer
-// is mapped into it.
+// is mapped into it (where the build loads it at run time).
 TEST(SilentAudio, WithoutASoundCardNoAudioThreadRunsAndNoMixerIsLoaded) {
   if (SoundOutputProbe::OfThisMachine().CanPlay()) GTEST_SKIP() << "this machine has a sound card or server";
   GameRun run("silent-running");
@@ -74,7 +75,9 @@ TEST(SilentAudio, WithoutASoundCardNoAudioThreadRunsAndNoMixerIsLoaded) {
 
   EXPECT_TRUE(run.Logged("audio: no sound card; playing silently")) << run.log;
   EXPECT_EQ(threads.find("SDLAudio"), std::string::npos) << threads;
-  EXPECT_EQ(maps.find("libSDL2_mixer"), std::string::npos);
+  if (MixerLibrary::LoadedAtRunTime()) {
+    EXPECT_EQ(maps.find("libSDL2_mixer"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -8,12 +8,10 @@ set -euo pipefail
 GAME="${1:-$(dirname "$0")/../build/aqueduct}"
 RUNS="${2:-3}"
 WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
-N=""
-for n in $(seq 151 190); do [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && N=$n && break; done
-Xvfb ":$N" -screen 0 800x1400x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
-trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.05; done
-export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/private-xvfb.sh"
+private_xvfb 151 190
+trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true' EXIT
+export SDL_AUDIODRIVER=dummy
 TICK=$(getconf CLK_TCK)
 
 # A tap on the valve closes it.

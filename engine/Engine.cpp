@@ -329,6 +329,14 @@ void Engine::RunFrame() {
   m_timers.RunDue(true);
   if (render) m_backend.Present();
   m_dirty = false;
+  // Sound waits for the first picture: the device opens and decodes now, not
+  // while the first scene is built (AudioDevice.h).
+  AudioDevice& audio = m_backend.GetAudio();
+  if (render && !m_firstFrameShown) {
+    m_firstFrameShown = true;
+    audio.FirstFrameShown();
+  }
+  audio.FrameEnded();
 
   CollectDestroyed();
   if (!m_pendingScene.empty()) {

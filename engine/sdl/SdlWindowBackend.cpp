@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/DeferredAudio.h"
 #include "engine/Log.h"
 #include "engine/sdl/AppLifecycle.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScopedEnv.h"
+#include "engine/sdl/SoundOutput.h"
 
 namespace {
 constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
@@ -57,6 +59,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   if (!m_renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
   m_draw = std::make_unique<SdlRenderer>(m_renderer, options.cacheDir);
   UpdateOutputSize();
+  m_audio = std::make_unique<DeferredAudio>([] { return OpenSoundOutput(SoundOutputChoice::OfThisMachine()); });
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -66,12 +69,6 @@ SdlWindowBackend::~SdlWindowBackend() {
   if (m_window) SDL_DestroyWindow(m_window);
   TTF_Quit();
   SDL_Quit();
-}
-
-AudioDevice& SdlWindowBackend::GetAudio() {
-  // Opened on first use, after the first frame's scene is built.
-  if (!m_audio) m_audio = std::make_unique<MixerAudio>();
-  return *m_audio;
 }
 
 void SdlWindowBackend::UpdateOutputSize() {

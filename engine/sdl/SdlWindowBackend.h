@@ -1,7 +1,8 @@
 #pragma once
 // The real window: SDL2 video, SDL's software renderer for windows up to about
 // the canvas' own size and an accelerated one with vsync above (software when
-// acceleration fails), SDL_mixer audio, mouse and touch
+// acceleration fails), SDL_mixer audio opened once the first frame is shown
+// (DeferredAudio, SoundOutput), mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
 // the back action, minimised or hidden and shown again as pause and resume
 // (AppLifecycle.h: focus changes are neither).
@@ -12,7 +13,6 @@
 #include <string>
 
 #include "engine/Backend.h"
-#include "engine/sdl/MixerAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 
 struct WindowOptions {
@@ -32,7 +32,7 @@ class SdlWindowBackend : public Backend {
   void PollEvents(std::vector<InputEvent>& out, double waitSeconds) override;
   void WaitForEvent(double seconds) override;
   Renderer& GetRenderer() override { return *m_draw; }
-  AudioDevice& GetAudio() override;
+  AudioDevice& GetAudio() override { return *m_audio; }
   void Present() override;
   bool SaveFrame(const std::string& path) override;
   bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
@@ -49,7 +49,7 @@ class SdlWindowBackend : public Backend {
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   std::unique_ptr<SdlRenderer> m_draw;
-  std::unique_ptr<MixerAudio> m_audio;
+  std::unique_ptr<AudioDevice> m_audio;
   bool m_mouseDown = false;
   bool m_paused = false;  // minimised, hidden or in the background
 };

@@ -33,7 +33,7 @@ SdlRenderer::~SdlRenderer() {
     m_index.Save(IndexPath());
   }
   ReleaseAll();
-  for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+  for (auto& [k, f] : m_fonts) TTF_CloseFont(f.font);
 }
 
 void SdlRenderer::ReleaseAll() {
@@ -62,7 +62,7 @@ void SdlRenderer::SetOutputSize(int width, int height) {
   ReleaseAll();
   m_warmChecked.clear();
   m_warmedAll = false;
-  for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+  for (auto& [k, f] : m_fonts) TTF_CloseFont(f.font);
   m_fonts.clear();
 }
 
@@ -188,12 +188,20 @@ void SdlRenderer::DrawRect(const RectF& r, Color c) {
 }
 
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
-  auto key = std::make_pair(px, bold);
-  if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
-  if (!f) throw AssetError(bold ? kFontBold : kFontRegular, std::string("cannot open font: ") + TTF_GetError());
-  m_fonts[key] = f;
-  return f;
+  // One face per weight, set to the size asked for: each open face holds a
+  // couple of hundred kilobytes of the font's tables, and a screen uses many
+  // sizes. A face set to a size draws exactly as one opened at it.
+  const char* file = bold ? kFontBold : kFontRegular;
+  FontFace& face = m_fonts[bold];
+  if (!face.font) {
+    face.font = TTF_OpenFont(file, px);
+    if (!face.font) throw AssetError(file, std::string("cannot open font: ") + TTF_GetError());
+    face.px = px;
+  } else if (face.px != px) {
+    if (TTF_SetFontSize(face.font, px) != 0) throw AssetError(file, std::string("cannot size font: ") + TTF_GetError());
+    face.px = px;
+  }
+  return face.font;
 }
 
 const SdlRenderer::TextEntry* SdlRenderer::TextTexture(const std::string& text, int px, bool bold) {
@@ -236,9 +244,16 @@ void SdlRenderer::DrawText(const std::string& text, Vec2 anchor, const TextStyle
 
 Vec2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style) {
   int px = std::max(4, static_cast<int>(std::lround(style.size * m_scale)));
-  int w = 0, h = 0;
-  TTF_SizeUTF8(Font(px, style.bold), text.c_str(), &w, &h);
-  return {w / m_scale, h / m_scale};
+  std::string key = std::to_string(px) + (style.bold ? "b:" : "r:") + text;
+  auto it = m_measures.find(key);
+  if (it == m_measures.end()) {
+    // Sizing a face to another size drops its glyph cache: remember the answers.
+    if (m_measures.size() >= kMaxTexts) m_measures.clear();
+    int w = 0, h = 0;
+    TTF_SizeUTF8(Font(px, style.bold), text.c_str(), &w, &h);
+    it = m_measures.emplace(std::move(key), std::make_pair(w, h)).first;
+  }
+  return {static_cast<float>(it->second.first) / m_scale, static_cast<float>(it->second.second) / m_scale};
 }
 
 void SdlRenderer::SetClip(std::optional<RectF> clip) {

@@ -108,7 +108,13 @@ class SdlRenderer : public Renderer {
   float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
   std::unordered_map<std::string, Picture> m_pictures;
   std::unordered_map<std::string, std::vector<Raster>> m_rasters;
-  std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+  struct FontFace {
+    TTF_Font* font = nullptr;
+    int px = 0;  // the size it is set to
+  };
+  std::map<bool, FontFace> m_fonts;  // by weight: bold or not
+  // Text sizes by the text textures' key: pixel width and height.
+  std::unordered_map<std::string, std::pair<int, int>> m_measures;
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
 

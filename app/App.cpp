@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/CacheHome.h"
 #include "engine/Script.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlWindowBackend.h"
@@ -29,6 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kExitAsset = 1;
 constexpr int kExitBadInput = 2;
+// While the renderer warms its cache for other screens, an idle window looks
+// again this soon rather than sleeping until the next event or timer.
+constexpr double kWarmingPause = 0.02;
 
 std::string FindAssets(const std::string& given) {
   if (!given.empty()) return given;
@@ -124,8 +128,11 @@ struct RunState {
     Engine& engine = session->engine;
     if (o.headless) return;
     if (engine.Idle() && !scriptRunning) {
-      // Nothing moves: sleep until an event or the next timer.
-      backend->WaitForEvent(std::min(engine.NextTimerIn(), 1.0));
+      // Nothing moves: a little background work (pictures for other
+      // screens), then sleep until an event or the next timer.
+      double wait = std::min(engine.NextTimerIn(), 1.0);
+      if (engine.GetRenderer().WarmWhileIdle()) wait = std::min(wait, kWarmingPause);
+      backend->WaitForEvent(wait);
     } else {
       // At most 60 frames a second, whether or not the renderer waits for vsync.
       double spent = backend->RealTime() - started;
@@ -193,12 +200,15 @@ int RunApp(const CommandLine& options) {
     }
   }
 
+  const std::optional<std::string> cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
+  if (cacheDir && !cacheDir->empty()) Log::Info("raster cache: " + *cacheDir);
   std::unique_ptr<Backend>& backend = run->backend;
   try {
     if (o.headless) {
-      backend = std::make_unique<HeadlessBackend>(o.scale);
+      backend = std::make_unique<HeadlessBackend>(o.scale, cacheDir);
     } else {
       WindowOptions w;
+      w.cacheDir = cacheDir;
       w.width = o.windowWidth;
       w.height = o.windowHeight;
       if (o.software) w.renderer = WindowOptions::Renderer::Software;

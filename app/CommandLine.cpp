@@ -25,6 +25,7 @@ std::string CommandLine::Usage() {
          "                           pause, resume, screenshot FILE, dump FILE, quit)\n"
          "  --screenshot FILE        save the last frame as PNG\n"
          "  --data-dir DIR           where progress is kept (default: the XDG data home)\n"
+         "  --cache-dir DIR          where rasterised pictures are kept (default: the XDG cache home)\n"
          "  --log FILE               also write the debug log to FILE\n"
          "  --seed N                 seed of the game's random draws\n"
          "  --scene NAME             start in a scene (e.g. Game)\n"
@@ -95,6 +96,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
       if (!value(c.screenshot)) return c;
     } else if (flag == "--data-dir") {
       if (!value(c.dataDir)) return c;
+    } else if (flag == "--cache-dir") {
+      if (!value(c.cacheDir)) return c;
     } else if (flag == "--log") {
       if (!value(c.log)) return c;
     } else if (flag == "--scene") {

@@ -12,6 +12,7 @@ struct CommandLine {
   std::string script;           // --script FILE
   std::string screenshot;       // --screenshot FILE at the last frame
   std::string dataDir;          // --data-dir DIR
+  std::string cacheDir;         // --cache-dir DIR
   std::string log;              // --log FILE
   std::optional<uint64_t> seed; // --seed N
   std::string scene;            // --scene NAME

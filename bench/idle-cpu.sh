@@ -12,7 +12,7 @@
 # has settled), the loading screen from 2 s.
 # usage: bench/idle-cpu.sh [GAME] [RUNS] [STATE...]
 #   AQ_DISPLAY  the Xvfb display number to use (default: the first free one from :151)
-#   AQ_WINDOW   the window size (default 720x1280)
+#   AQ_WINDOW   the window size (default 720x1280; the private screen is 800 x 1400)
 #   AQ_ARGS     more arguments for the game (e.g. --software)
 set -euo pipefail
 GAME="${1:-$(dirname "$0")/../build/aqueduct}"
@@ -22,14 +22,10 @@ STATES=("$@")
 [ ${#STATES[@]} -eq 0 ] && STATES=(closed spray loading home fireworks)
 WINDOW="${AQ_WINDOW:-720x1280}"
 WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
-N="${AQ_DISPLAY:-}"
-if [ -z "$N" ]; then
-  for n in $(seq 151 190); do [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && N=$n && break; done
-fi
-Xvfb ":$N" -screen 0 1600x2800x24 -nolisten tcp >/dev/null 2>&1 & XPID=$!
-trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null || true; rm -rf "$WORK"' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.05; done
-export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/private-xvfb.sh"
+private_xvfb "${AQ_DISPLAY:-151}" "${AQ_DISPLAY:-190}"
+trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
+export SDL_AUDIODRIVER=dummy
 LEVEL=(--scene Game --pack beginner --level 1 --seed 4)
 
 # A tap on the valve closes it.
@@ -51,7 +47,8 @@ runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END {
 percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f\n", 100 * (b - a) / 1e9 / s }'; }
 
 measure() { # state -> % of a core
-  local args=(--window "$WINDOW" --data-dir "$WORK/data-$1" --log "$WORK/$1.log") script="$WORK/idle.script"
+  local args=(--window "$WINDOW" --data-dir "$WORK/data-$1" --cache-dir "$WORK/cache" --log "$WORK/$1.log")
+  local script="$WORK/idle.script"
   local from=8 span=10
   case "$1" in
     closed) args+=("${LEVEL[@]}"); script="$WORK/closed.script" ;;

@@ -29,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ARGS=(--headless --scene Game --pack beginner --level 1 --seed "$SEED" --ads "fill=0.5,seed=$SEED"
-      --data-dir "$WORK/data")
+      --data-dir "$WORK/data" --cache-dir "$WORK/cache")
 
 # The board's controls, from a dump once the tiles have turned into place.
 printf 'wait 90\ndump %s\n' "$WORK/board.json" >"$WORK/look.script"

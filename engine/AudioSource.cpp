@@ -8,9 +8,14 @@ int g_nextVoice = 1;
 
 void AudioSource::Awake() { m_voice = g_nextVoice++; }
 
+void AudioSource::Load() {
+  if (clip.empty()) return;
+  Engine::Current().Audio().LoadClip(clip, streamed);
+}
+
 void AudioSource::Play() {
   if (clip.empty()) return;
-  Engine::Current().Audio().Play(m_voice, clip, volume, loop);
+  Engine::Current().Audio().Play(m_voice, clip, volume, loop, streamed);
 }
 
 void AudioSource::Stop() { Engine::Current().Audio().Stop(m_voice); }

@@ -1,7 +1,9 @@
 #pragma once
 // One audio source: a clip played on its own voice (Play/Stop, optional loop)
 // and one-shots over it with a volume scale. Clips are files under
-// assets/sounds, named without extension.
+// assets/sounds, named without extension. A long clip (music) is marked
+// `streamed`: it is played from its file as it goes, never decoded whole.
+// Load() has the clip checked (and prepared) ahead of its first Play.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -11,7 +13,9 @@ class AudioSource : public Behaviour {
   std::string clip;
   float volume = 1.f;
   bool loop = false;
+  bool streamed = false;
 
+  void Load();
   void Play();
   void Stop();
   bool IsPlaying() const;

@@ -171,6 +171,10 @@ void Engine::DoLoadScene(const std::string& name) {
   m_input.Reset();
   m_activeScene = name;
   Log::Info("scene: " + name);
+  m_backend.GetRenderer().SceneLoaded(name);
+  // Whole, so every picture the new scene shows is drawn in its first frame:
+  // the renderer lets go of what that frame did not draw.
+  m_retained.Forget();
   (*build)();
   m_dirty = true;
 }
@@ -329,6 +333,14 @@ void Engine::RunFrame() {
   m_timers.RunDue(true);
   if (render) PresentFrame();
   m_dirty = false;
+  // Sound waits for the first picture: the device opens and decodes now, not
+  // while the first scene is built (AudioDevice.h).
+  AudioDevice& audio = m_backend.GetAudio();
+  if (render && !m_firstFrameShown) {
+    m_firstFrameShown = true;
+    audio.FirstFrameShown();
+  }
+  audio.FrameEnded();
 
   CollectDestroyed();
   if (!m_pendingScene.empty()) {
@@ -373,6 +385,7 @@ void Engine::Render() {
     m_repaint.whole = true;
     SetFatalError(e.what());
   }
+  r.FrameDrawn();
 }
 
 void Engine::PresentFrame() {

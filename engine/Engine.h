@@ -7,7 +7,8 @@
 // One frame: posted actions and platform events -> Start of new behaviours ->
 // pointer and key events -> Update in creation order -> tween steps and
 // completions -> routines and invokes that are due -> render -> end-of-frame
-// routines -> deferred destroys -> a requested scene load. Destroy and
+// routines -> present -> the audio device's end of frame (the first present
+// opens it) -> deferred destroys -> a requested scene load. Destroy and
 // LoadScene called during a frame take effect at its end, so no object
 // vanishes under a loop that walks the scene.
 //
@@ -145,6 +146,7 @@ class Engine {
   void SetInputBlocker(std::function<bool(const InputEvent&)> blocker) { m_input.SetBlocker(std::move(blocker)); }
 
   // --- frames ---
+  // Throws AssetError when a clip first decoded after the first present is broken.
   void RunFrame();
   // Whether the last frame showed nothing that moves: no tweens, particles,
   // pointer held, behaviour needing frames, posted work or load pending.
@@ -237,5 +239,6 @@ class Engine {
   bool m_renderEveryFrame = false;
   bool m_renderedLastFrame = false;
   bool m_dirty = true;
+  bool m_firstFrameShown = false;
   std::string m_fatal;
 };

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/AtomicFile.h"
 #include "engine/FileRead.h"
 #include "engine/Log.h"
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTempInfix = ".tmp.";
+using AtomicFile::kTempInfix;
 
 bool IsProgressKey(const std::string& key) { return key.rfind("best_passed_", 0) == 0; }
 
@@ -45,36 +45,6 @@ std::string Parse(const std::string& text, std::map<std::string, int>& out) {
     out[key] = static_cast<int>(value.get<int64_t>());
   }
   return {};
-}
-
-bool WriteAll(const FileOps& ops, int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ops.Write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// A name no other process or store uses: PATH.tmp.<pid>.<count>.
-std::string UniqueName(const std::string& path, const char* infix) {
-  static std::atomic<unsigned> count{0};
-  return path + infix + std::to_string(::getpid()) + "." + std::to_string(count++);
-}
-
-// Creates a new file of a unique name beside `path`; never opens one that is
-// there already (a planted symlink leads nowhere). -1 with errno on failure.
-int CreateUnique(const FileOps& ops, const std::string& path, const char* infix, std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = UniqueName(path, infix);
-    int fd = ops.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }
 
 // Moves `path` to PATH.corrupt-<time>, or -<time>-2, -3 ... when that is
@@ -160,7 +130,7 @@ bool Prefs::Open(const std::string& dir) {
 
   // Find out now, not on the first pass of a level, whether we can write here.
   std::string probe;
-  int fd = CreateUnique(*m_ops, (fs::path(dir) / ".prefs-probe").string(), ".", probe);
+  int fd = AtomicFile::CreateUnique(*m_ops, (fs::path(dir) / ".prefs-probe").string(), ".", probe);
   if (fd < 0) {
     GoInMemory("data directory " + dir + " is not writable (" + std::strerror(errno) + ")");
     return false;
@@ -210,8 +180,8 @@ bool Prefs::WriteStored(const std::map<std::string, int>& values, int& err) {
   // A new temporary file beside the store, flushed to disk, then renamed over
   // it: a crash at any point leaves either the old or the new complete file.
   std::string tmp;
-  const int fd = CreateUnique(*m_ops, m_path, kTempInfix, tmp);
-  bool ok = fd >= 0 && WriteAll(*m_ops, fd, data) && m_ops->Fsync(fd) == 0;
+  const int fd = AtomicFile::CreateUnique(*m_ops, m_path, kTempInfix, tmp);
+  bool ok = fd >= 0 && AtomicFile::WriteAll(*m_ops, fd, data.data(), data.size()) && m_ops->Fsync(fd) == 0;
   err = errno;
   if (fd >= 0 && m_ops->Close(fd) != 0 && ok) {
     ok = false;

@@ -69,6 +69,16 @@ class Renderer {
   // Changes whenever a command drawn before could come out other than it did:
   // the output was resized, a cached picture was dropped.
   virtual uint64_t PictureGeneration() const { return 0; }
+
+  // A scene was loaded (the engine calls it before the scene is built): what
+  // the new scene does not draw may be let go once it has drawn a frame.
+  virtual void SceneLoaded(const std::string& /*scene*/) {}
+  // A frame has been drawn (the engine calls it after the last drawable).
+  virtual void FrameDrawn() {}
+  // Nothing moves on the screen: background work of a few milliseconds at
+  // most (preparing pictures for other scenes). True while more is left, so
+  // the caller comes back soon rather than sleeping long.
+  virtual bool WarmWhileIdle() { return false; }
 };
 
 // A renderer that draws nothing (headless runs that never capture a frame).

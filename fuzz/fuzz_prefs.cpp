@@ -17,24 +17,13 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One data directory for the whole run, emptied before every input.
-const fs::path& DataDir() {
-  static const fs::path dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/aq-fuzz-prefs-XXXXXX";
-    FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "cannot make a data directory");
-    std::atexit([] { fs::remove_all(DataDir()); });
-    return fs::path(pattern);
-  }();
-  return dir;
-}
 
 // What the store should hold: the values when the text is an object of
 // key -> integer within int, else nothing (the file is refused). JSON has no
@@ -68,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path& dir = DataDir();
+  const fs::path& dir = FuzzFolder("aq-fuzz-prefs");  // the data directory, emptied before every input
   for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   const std::string text(reinterpret_cast<const char*>(data), size);
   const fs::path file = dir / "prefs.json";

@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-                nlohmann-json3-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev)
+                libpng-dev nlohmann-json3-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev)
 
 # ensure_packages PKG... : installs the Debian packages that are not installed yet.
 ensure_packages() {

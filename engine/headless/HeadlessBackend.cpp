@@ -8,14 +8,14 @@
 
 #include "engine/sdl/PngFile.h"
 
-HeadlessBackend::HeadlessBackend(float scale) {
+HeadlessBackend::HeadlessBackend(float scale, const std::optional<std::string>& cacheDir) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start fonts: ") + TTF_GetError());
   int w = static_cast<int>(std::lround(720 * scale)), h = static_cast<int>(std::lround(1280 * scale));
   m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!m_surface) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
   m_renderer = SDL_CreateSoftwareRenderer(m_surface);
   if (!m_renderer) throw std::runtime_error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
-  m_draw = std::make_unique<SdlRenderer>(m_renderer);
+  m_draw = std::make_unique<SdlRenderer>(m_renderer, cacheDir);
   m_draw->SetOutputSize(w, h);
   m_draw->SetOutputFormat(m_surface->format->format);
   m_draw->SetOutputSurface(m_surface);

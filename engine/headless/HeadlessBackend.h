@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Backend.h"
@@ -12,8 +13,9 @@
 
 class HeadlessBackend : public Backend {
  public:
-  // `scale` 2 draws a 1440 x 2560 frame.
-  explicit HeadlessBackend(float scale = 1.f);
+  // `scale` 2 draws a 1440 x 2560 frame. `cacheDir`: the raster cache's
+  // folder (SdlRenderer); none keeps no cache.
+  explicit HeadlessBackend(float scale = 1.f, const std::optional<std::string>& cacheDir = std::nullopt);
   ~HeadlessBackend() override;
 
   void PollEvents(std::vector<InputEvent>&, double) override { m_time += 1.0 / 60.0; }
@@ -30,6 +32,7 @@ class HeadlessBackend : public Backend {
     return true;
   }
   const std::string& Clipboard() const { return m_clipboard; }
+  SdlRenderer& Draw() { return *m_draw; }
 
  private:
   SDL_Surface* m_surface = nullptr;

@@ -1,76 +1,34 @@
 #include "engine/sdl/MixerAudio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <string>
-
-#include "engine/Assets.h"
-#include "engine/Log.h"
-#include "engine/sdl/SoundOutputProbe.h"
 
 namespace {
 constexpr int kReservedChannels = 4;  // voices of audio sources; one-shots use the rest
 constexpr int kChannels = 16;
 
-bool OpenDevice() {
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-}
+int MixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME); }
 }  // namespace
 
-MixerAudio::MixerAudio() {
-  // A driver named in SDL_AUDIODRIVER is the player's choice: SDL tries it.
-  const bool driverChosen = SDL_getenv("SDL_AUDIODRIVER") != nullptr;
-  std::string silentBecause;
-  if (!driverChosen && !SoundOutputProbe::OfThisMachine().CanPlay()) {
-    // Nothing to play on: no real driver at all, so ALSA neither prints its
-    // errors nor keeps us waiting on SDL's hot-plug thread.
-    silentBecause = "no sound card";
-  } else if (OpenDevice()) {
-    m_open = true;
-  } else {
-    silentBecause = std::string("no device (") + Mix_GetError() + ")";
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  if (!m_open) {
-    // The dummy driver still runs the mixer, so timing and mixing go on.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    m_open = OpenDevice();
-    if (!m_open) {
-      Log::Warn("audio: " + silentBecause + "; playing silently (nor does the silent driver open: " +
-                Mix_GetError() + ")");
-      return;
-    }
-    Log::Info("audio: " + silentBecause + "; playing silently");
-  }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(kReservedChannels);
+MixerAudio::MixerAudio(const MixerLibrary& mix, SDL_AudioDeviceID device)
+    : m_mix(mix), m_device(device), m_clips(std::make_unique<MixerClips>(mix)) {
+  m_mix.AllocateChannels(kChannels);
+  m_mix.ReserveChannels(kReservedChannels);
+  PauseIfSilent();
 }
 
 MixerAudio::~MixerAudio() {
-  if (m_open) Mix_HaltChannel(-1);
-  for (auto& [k, c] : m_chunks) Mix_FreeChunk(c);
-  if (m_open) Mix_CloseAudio();
+  m_mix.HaltChannel(-1);
+  m_mix.HaltMusic();
+  m_clips.reset();
+  m_mix.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
-  if (auto it = m_chunks.find(clip); it != m_chunks.end()) return it->second;
-  std::string path = Assets::SoundPath(clip);
-  // Read here (a regular file of bounded size) and decoded from memory: the
-  // mixer's own file reader leaks its handle on a file too short to decode.
-  const std::string bytes = Assets::ReadFile(path);
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!c) throw AssetError(path, std::string("missing or broken sound: ") + Mix_GetError());
-  m_chunks[clip] = c;
-  return c;
-}
-
-void MixerAudio::LoadClip(const std::string& clip) {
-  if (m_open) Chunk(clip);
-  else Assets::ReadFile(Assets::SoundPath(clip));  // still report a missing file
+void MixerAudio::LoadClip(const std::string& clip, bool streamed) {
+  if (streamed)
+    m_clips->Stream(clip);
+  else
+    m_clips->Chunk(clip);
 }
 
 int MixerAudio::ChannelFor(int voice) {
@@ -80,37 +38,73 @@ int MixerAudio::ChannelFor(int voice) {
   return ch;
 }
 
-void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loop) {
-  ++m_plays[clip];
-  if (!m_open) return;
-  int ch = ChannelFor(voice);
-  Mix_Chunk* c = Chunk(clip);
-  int played = Mix_PlayChannel(ch, c, loop ? -1 : 0);
-  if (played >= 0) {
-    Mix_Volume(played, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-    if (ch < 0) m_voiceChannels[voice] = played;
+void MixerAudio::Silence(int voice) {
+  if (voice == m_streamVoice) {
+    m_mix.HaltMusic();
+    m_streamVoice = 0;
   }
+  if (auto it = m_voiceChannels.find(voice); it != m_voiceChannels.end() && it->second >= 0)
+    m_mix.HaltChannel(it->second);
+}
+
+void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loop, bool streamed) {
+  ++m_plays[clip];
+  Silence(voice);
+  if (streamed) {
+    Mix_Music* music = m_clips->Stream(clip);
+    Resume();
+    if (m_mix.PlayMusic(music, loop ? -1 : 1) == 0) {
+      m_streamVoice = voice;
+      m_musicVolume = MixerVolume(volume);
+      m_mix.VolumeMusic(m_listener ? m_musicVolume : 0);
+    }
+  } else {
+    Mix_Chunk* chunk = m_clips->Chunk(clip);
+    Resume();
+    const int ch = ChannelFor(voice);
+    const int played = m_mix.PlayChannel(ch, chunk, loop ? -1 : 0);
+    if (played >= 0) {
+      m_mix.Volume(played, MixerVolume(volume));
+      if (ch < 0) m_voiceChannels[voice] = played;
+    }
+  }
+  PauseIfSilent();  // when nothing could start
 }
 
 void MixerAudio::Stop(int voice) {
-  if (!m_open) return;
-  if (auto it = m_voiceChannels.find(voice); it != m_voiceChannels.end() && it->second >= 0) Mix_HaltChannel(it->second);
+  Silence(voice);
+  PauseIfSilent();
 }
 
 bool MixerAudio::IsPlaying(int voice) const {
-  if (!m_open) return false;
+  if (voice == m_streamVoice) return m_mix.PlayingMusic() != 0;
   auto it = m_voiceChannels.find(voice);
-  return it != m_voiceChannels.end() && it->second >= 0 && Mix_Playing(it->second);
+  return it != m_voiceChannels.end() && it->second >= 0 && m_mix.Playing(it->second);
 }
 
 void MixerAudio::PlayOneShot(const std::string& clip, float volume) {
   ++m_oneShots[clip];
-  if (!m_open) return;
-  int ch = Mix_PlayChannel(-1, Chunk(clip), 0);
-  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+  Mix_Chunk* chunk = m_clips->Chunk(clip);
+  Resume();
+  const int ch = m_mix.PlayChannel(-1, chunk, 0);
+  if (ch >= 0) m_mix.Volume(ch, MixerVolume(volume));
+  PauseIfSilent();
 }
 
 void MixerAudio::SetListenerEnabled(bool on) {
   m_listener = on;
-  if (m_open) Mix_MasterVolume(on ? MIX_MAX_VOLUME : 0);
+  m_mix.MasterVolume(on ? MIX_MAX_VOLUME : 0);
+  m_mix.VolumeMusic(on ? m_musicVolume : 0);
+}
+
+void MixerAudio::Resume() {
+  if (!m_paused) return;
+  SDL_PauseAudioDevice(m_device, 0);
+  m_paused = false;
+}
+
+void MixerAudio::PauseIfSilent() {
+  if (m_paused || m_device == 0 || m_mix.Playing(-1) > 0 || m_mix.PlayingMusic()) return;
+  SDL_PauseAudioDevice(m_device, 1);
+  m_paused = true;
 }

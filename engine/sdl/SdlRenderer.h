@@ -6,22 +6,48 @@
 // picture resting at a quarter turn, or copied opaque, is drawn from a copy of
 // its raster made for that (RasterCopies.h).
 // Used by both the window backend and the headless backend's offscreen target.
+//
+// Pictures come from the raster cache (engine/RasterCache.h) when it holds
+// them at the exact pixel size; only a miss rasterises (SvgRaster, which loads
+// SDL_image the first time) and stores the entry. Each picture's SVG is read
+// once, for its bytes and their hash.
+//
+// Lifecycle of a texture: made on the first draw that needs it; marked with
+// the scene visit (generation) it was last drawn in. SceneLoaded() starts a
+// new visit; once the new scene has drawn its first frame (FrameDrawn), the
+// textures of pictures and texts it did not draw are destroyed. Nothing is
+// held twice: the surface a texture is made from goes at once.
+//
+// Warming: the first time a picture is drawn in a visit, its canvas size is
+// recorded for the scene in the cache's scene index (RasterIndex). While the
+// game is idle, WarmWhileIdle() hands the pictures other scenes drew, at the
+// current scale and missing from the cache, one at a time to a thread
+// (RasterWarmer) that rasterises them into the cache: no texture is made for
+// them. The index is written at idle moments and at the end.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/RasterCache.h"
+#include "engine/RasterIndex.h"
 #include "engine/Renderer.h"
 #include "engine/sdl/RasterCopies.h"
 
+class RasterWarmer;
+
 class SdlRenderer : public Renderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // `cacheDir`: the raster cache's folder (an unusable one, or "": no cache,
+  // logged); none keeps no cache at all, silently (tests, tools).
+  explicit SdlRenderer(SDL_Renderer* renderer, const std::optional<std::string>& cacheDir = std::nullopt);
   ~SdlRenderer() override;
 
   // Recomputes the canvas-to-pixel mapping for the output size.
@@ -45,6 +71,9 @@ class SdlRenderer : public Renderer {
   void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) override;
   Vec2 MeasureText(const std::string& text, const TextStyle& style) override;
   void SetClip(std::optional<RectF> clip) override;
+  void SceneLoaded(const std::string& scene) override;
+  void FrameDrawn() override;
+  bool WarmWhileIdle() override;
 
   PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
   PixelRect PixelsOf(const RectF& canvas) const override;
@@ -58,16 +87,41 @@ class SdlRenderer : public Renderer {
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
   void Preload(const std::string& sprite, Vec2 canvasSize) override;
 
+  // The textures alive, of pictures and of texts.
+  size_t TextureCount() const;
+  // The raster cache; null without one.
+  RasterCache* Cache() { return m_cache.get(); }
+  // Returns once the picture the warming thread has under way is stored.
+  void FinishWarming();
+
  private:
+  static constexpr uint64_t kNever = ~uint64_t{0};
   struct Raster {
     int w, h;
     SDL_Texture* texture;
+    uint64_t drawnIn;  // the scene visit it was last drawn in
   };
   struct TextEntry {
     SDL_Texture* texture;
     int w, h;
     std::list<std::string>::iterator lru;
+    uint64_t drawnIn;
   };
+  struct Picture {
+    std::string svg;
+    uint64_t hash;  // of the SVG's bytes: the cache key's content hash
+  };
+  // The picture's SVG, read once; throws AssetError.
+  const Picture& PictureOf(const std::string& sprite);
+  Raster& SpriteRaster(const std::string& sprite, int w, int h);
+  // The raster a draw at `size` (canvas units, w x h pixels) uses, marked as
+  // drawn in this scene visit and recorded in the scene index.
+  Raster& UsedRaster(const std::string& sprite, Vec2 size, int w, int h);
+  // From the cache, else rasterised (and stored); throws AssetError.
+  SDL_Texture* MakeTexture(const std::string& sprite, int w, int h);
+  void ReleaseUndrawn();
+  void ReleaseAll();
+  std::string IndexPath() const;
   // Where a sprite lands: the raster it is drawn from and the pixels it covers.
   struct SpriteBlit {
     SDL_Texture* texture = nullptr;
@@ -77,7 +131,6 @@ class SdlRenderer : public Renderer {
   // False when it draws nothing.
   bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
                    SpriteBlit& out);
-  SDL_Texture* SpriteTexture(const std::string& sprite, int w, int h, int& outW, int& outH);
   // Whether `b` may be drawn from a copy of its raster fitted to its size and
   // turned by `quarters` (a square picture at a quarter turn, or a resized one).
   bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
@@ -102,9 +155,15 @@ class SdlRenderer : public Renderer {
   Uint32 m_outputFormat = SDL_PIXELFORMAT_UNKNOWN;
   int m_outW = 720, m_outH = 1280;
   float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
-  std::unordered_map<std::string, std::string> m_svgText;
+  std::unordered_map<std::string, Picture> m_pictures;
   std::unordered_map<std::string, std::vector<Raster>> m_rasters;
-  std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+  struct FontFace {
+    TTF_Font* font = nullptr;
+    int px = 0;  // the size it is set to
+  };
+  std::map<bool, FontFace> m_fonts;  // by weight: bold or not
+  // Text sizes by the text textures' key: pixel width and height.
+  std::unordered_map<std::string, std::pair<int, int>> m_measures;
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
   uint64_t m_pictureGeneration = 0;
@@ -112,4 +171,15 @@ class SdlRenderer : public Renderer {
   std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
   SDL_Surface* m_outputSurface = nullptr;
   bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
+
+  std::string m_scene;
+  uint64_t m_generation = 0;
+  bool m_releasePending = false;
+
+  std::unique_ptr<RasterCache> m_cache;
+  RasterIndex m_index;
+  bool m_indexLoaded = false;
+  std::unordered_set<std::string> m_warmChecked;  // pixel sizes of pictures looked at, this scale
+  bool m_warmedAll = false;                       // and said so in the log
+  std::unique_ptr<RasterWarmer> m_warmer;         // goes before the cache it stores in
 };

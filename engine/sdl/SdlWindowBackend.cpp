@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/DeferredAudio.h"
 #include "engine/Log.h"
 #include "engine/sdl/AppLifecycle.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScopedEnv.h"
+#include "engine/sdl/SoundOutput.h"
 
 namespace {
 // GL_RENDERER of the current GL context; empty without one.
@@ -65,8 +67,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   const std::string on = m_drawsIntoWindow ? "" : " on " + GlRendererName();
   Log::Info(std::string("renderer: ") + (m_drawsIntoWindow ? "software" : info.name) + on + ", " + std::to_string(w) +
             " x " + std::to_string(h) + " pixels" + why);
-  m_draw = std::make_unique<SdlRenderer>(m_renderer);
+  m_draw = std::make_unique<SdlRenderer>(m_renderer, options.cacheDir);
   UpdateOutputSize();
+  m_audio = std::make_unique<DeferredAudio>([] { return OpenSoundOutput(SoundOutputChoice::OfThisMachine()); });
 }
 
 SDL_Renderer* SdlWindowBackend::MakeAccelerated(RendererChoice::Wanted wanted, std::string& why) {
@@ -89,12 +92,6 @@ SdlWindowBackend::~SdlWindowBackend() {
   if (m_window) SDL_DestroyWindow(m_window);
   TTF_Quit();
   SDL_Quit();
-}
-
-AudioDevice& SdlWindowBackend::GetAudio() {
-  // Opened on first use, after the first frame's scene is built.
-  if (!m_audio) m_audio = std::make_unique<MixerAudio>();
-  return *m_audio;
 }
 
 void SdlWindowBackend::UpdateOutputSize() {

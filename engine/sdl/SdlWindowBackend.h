@@ -2,17 +2,18 @@
 // The real window: SDL2 video, SDL's software renderer for windows up to about
 // the canvas' own size and an accelerated one with vsync above where a GPU
 // draws it (software when acceleration fails or would rasterise on the CPU:
-// RendererChoice.h; the choice is logged), SDL_mixer audio, mouse and touch
+// RendererChoice.h; the choice is logged), SDL_mixer audio opened once the
+// first frame is shown (DeferredAudio, SoundOutput), mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
 // the back action, minimised or hidden and shown again as pause and resume
 // (AppLifecycle.h: focus changes are neither).
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Backend.h"
-#include "engine/sdl/MixerAudio.h"
 #include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -23,6 +24,7 @@ struct WindowOptions {
   using Renderer = RendererChoice::Wanted;
   Renderer renderer = Renderer::Auto;
   std::string title = "Aqueduct";
+  std::optional<std::string> cacheDir;  // the raster cache's folder (SdlRenderer); none: no cache
 };
 
 class SdlWindowBackend : public Backend {
@@ -34,7 +36,7 @@ class SdlWindowBackend : public Backend {
   void PollEvents(std::vector<InputEvent>& out, double waitSeconds) override;
   void WaitForEvent(double seconds) override;
   Renderer& GetRenderer() override { return *m_draw; }
-  AudioDevice& GetAudio() override;
+  AudioDevice& GetAudio() override { return *m_audio; }
   void Present() override;
   bool KeepsFrame() const override { return m_drawsIntoWindow; }
   void PresentAreas(const std::vector<PixelRect>& areas) override;
@@ -55,7 +57,7 @@ class SdlWindowBackend : public Backend {
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   std::unique_ptr<SdlRenderer> m_draw;
-  std::unique_ptr<MixerAudio> m_audio;
+  std::unique_ptr<AudioDevice> m_audio;
   bool m_mouseDown = false;
   bool m_paused = false;  // minimised, hidden or in the background
   // The software renderer draws into the window's own pixels, which stay

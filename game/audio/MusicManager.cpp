@@ -18,16 +18,18 @@ void MusicManager::Awake() {
   }
   instance = this;
   e.DontDestroyOnLoad(&gameObject());
-  for (const std::string* clip : {&music, &coin, &touched, &ouWheep, &psiou}) e.Audio().LoadClip(*clip);
-}
-
-void MusicManager::Start() {
-  if (m_copy) return;
   if (auto* source = gameObject().GetBehaviour<AudioSource>()) {
     source->clip = music;
     source->volume = 1.f;
     source->loop = true;
+    source->streamed = true;  // a long loop: played from its file, never decoded whole
+    source->Load();
   }
+  for (const std::string* cue : {&coin, &touched, &ouWheep, &psiou}) e.Audio().LoadClip(*cue, false);
+}
+
+void MusicManager::Start() {
+  if (m_copy) return;
   toggleMusic(!IsMusicMuted());
   toggleFX(!IsFXMuted());
 }

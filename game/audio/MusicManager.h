@@ -4,8 +4,10 @@
 //
 // Lifecycle: the first MusicManager created becomes Instance and is kept
 // across scene loads; a later copy (every scene carries one) destroys its own
-// object at creation and does nothing more. Start sets the music clip and
-// writes both switches back (starting the music unless it is switched off).
+// object at creation and does nothing more. Awake sets up the source with the
+// music (looping, streamed from its file) and has it and the four cues (decoded
+// whole) checked; Start writes both switches back (starting the music unless
+// it is switched off).
 // Mute states are read from the store on every cue; nothing is cached.
 #include <string>
 

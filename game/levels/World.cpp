@@ -29,7 +29,7 @@ const Level* World::Get(int _id) {
   return &levels[static_cast<size_t>(_id - 1)];
 }
 
-int World::Count() { return static_cast<int>(Get().size()); }
+int World::Count() { return static_cast<int>(LevelCount()); }
 
 int World::bestPassed() {
   int best = Prefs::Current().GetInt("best_passed_" + Key(), 0);

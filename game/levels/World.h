@@ -1,9 +1,11 @@
 #pragma once
 // A pack of levels and the player's progress in it.
 //
-// Lifecycle: a World starts with an empty list; the first Get(), Get(id),
-// Count() or bestPassed() fills it through Fill(), once per object. Screens
-// make new pack objects freely; each fills its own list. Progress lives in the
+// Lifecycle: a World starts with an empty list; the first Get() or Get(id)
+// fills it through Fill(), once per object. Count() and bestPassed() need no
+// list where the pack knows its size (LevelCount), so menus that only show
+// progress never copy a pack. Screens make new pack objects freely; each
+// fills its own list. Progress lives in the
 // preferences store under "best_passed_" + Key(). Main thread only.
 #include <memory>
 #include <string>
@@ -37,6 +39,8 @@ class World {
  protected:
   // Appends the pack's levels to `list`; the base appends nothing.
   virtual void Fill() {}
+  // How many levels Fill() appends; the base fills to count them.
+  virtual size_t LevelCount() { return Get().size(); }
 
   std::vector<Level> list;
 
@@ -56,6 +60,7 @@ class PackWorld : public World {
 
  protected:
   void Fill() override;
+  size_t LevelCount() override { return m_pack.table.size(); }
 
  private:
   const char* LegacyProgressKey() const override { return m_pack.legacyProgressKey; }

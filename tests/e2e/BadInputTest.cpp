@@ -74,8 +74,13 @@ TEST(BadInput, EveryMissingOrBrokenAssetFileExitsWithOneNamingIt) {
     std::function<void(const fs::path&)> damage;
     const char* args = "--frames 5";  // the loading scene reads the config files
     bool window = false;              // SDL's dummy video driver instead of headless
+    bool sound = false;               // in the window, SDL's dummy audio driver: clips decode after the first frame
   };
   const std::string nulTail("{}\0garbage", 10);
+  // RIFF WAVE, fmt: format 0x55 (MPEG layer 3), mono, 44100 Hz; four bytes of data.
+  const std::string kMpegInWav("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x55\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0"
+                               "data\x04\0\0\0abcd",
+                               48);
   const Case cases[] = {
       {"config/adnetwork.json", [](const fs::path& f) { fs::remove(f); }},
       {"config/adnetwork.json", [](const fs::path& f) { std::ofstream(f) << "{\"fill\": "; }},
@@ -93,6 +98,11 @@ TEST(BadInput, EveryMissingOrBrokenAssetFileExitsWithOneNamingIt) {
       {"svg/board.svg", [](const fs::path& f) { std::ofstream(f) << "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>"; },
        "--scene Game --pack beginner --level 1 --frames 5"},
       {"sounds/coin.wav", [](const fs::path& f) { std::ofstream(f) << "RIFF....WAVEfmt broken"; }, "--frames 5", true},
+      {"sounds/coin.wav", [](const fs::path& f) { std::ofstream(f) << "RIFF....WAVEfmt broken"; }, "--frames 5", true,
+       true},
+      // the shape of a WAV file, but MPEG audio inside, which the decoder refuses
+      {"sounds/coin.wav", [&](const fs::path& f) { std::ofstream(f, std::ios::binary) << kMpegInWav; }, "--frames 5",
+       true, true},
   };
   for (const auto& c : cases) {
     GameRun run("asset-file");
@@ -100,8 +110,10 @@ TEST(BadInput, EveryMissingOrBrokenAssetFileExitsWithOneNamingIt) {
     fs::copy(AQ_ASSETS_DIR, assets, fs::copy_options::recursive);
     c.damage(assets / c.file);
     const std::string args = std::string(c.args) + " --assets " + assets.string();
-    EXPECT_EQ(c.window ? run.RunInWindow(args, false) : run.Run(args, false), 1)
-        << c.file;
+    const int code = c.sound    ? run.Launch("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "", args, false)
+                     : c.window ? run.RunInWindow(args, false)
+                                : run.Run(args, false);
+    EXPECT_EQ(code, 1) << c.file;
     EXPECT_NE(run.stderrText.find("aqueduct: missing or broken asset: " + (assets / c.file).string() + ": "),
               std::string::npos)
         << c.file << "\n" << run.stderrText;

@@ -173,3 +173,20 @@ TEST_F(WorldTest, IntentStartsAtBeginnerLevelOneAndEndsPastThePack) {
 }
 
 }  // namespace
+
+// Menus show counts and progress for every pack: that must not copy the packs' tables.
+TEST(World, CountingAndProgressCopyNoLevelsUntilOneIsAskedFor) {
+  struct Probe : PackWorld {
+    using PackWorld::PackWorld;
+    size_t Copied() const { return list.size(); }
+  };
+  for (const PackInfo& pack : PackInfo::All()) {
+    Probe world(pack);
+    EXPECT_EQ(world.Count(), pack.levels) << pack.key;
+    world.bestPassed();
+    world.NotYetUnlocked(2);
+    EXPECT_EQ(world.Copied(), 0u) << pack.key;
+    ASSERT_NE(world.Get(1), nullptr);
+    EXPECT_EQ(world.Copied(), static_cast<size_t>(pack.levels)) << pack.key;
+  }
+}

@@ -1,0 +1,247 @@
+// The real renderer (the headless backend's software renderer) over a raster
+// cache folder: a second launch draws the same frame without rasterising, a
+// damaged entry or a changed picture is rasterised again, a folder it can't
+// use changes nothing on the screen, a scene change lets the last scene's
+// textures go, and idle warming fills the cache for the other scenes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "engine/Assets.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Hash64.h"
+#include "engine/Image.h"
+#include "engine/Prefs.h"
+#include "engine/Text.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SvgRaster.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Picture(GameObject* canvas, const std::string& sprite, Vec3 at, Vec2 size) {
+  GameObject* o = Engine::Current().CreateObject(sprite, canvas);
+  o->SetLocalPosition(at);
+  o->AddBehaviour<Image>(sprite, size);
+}
+
+GameObject* NewCanvas() {
+  GameObject* canvas = Engine::Current().CreateObject("Canvas");
+  canvas->AddBehaviour<Canvas>();
+  return canvas;
+}
+
+void Label(GameObject* canvas, const std::string& text) {
+  GameObject* o = Engine::Current().CreateObject("Label", canvas);
+  o->SetLocalPosition({0, -300, 0});
+  o->AddBehaviour<Text>(text, 40.f, Color{1, 1, 1, 1});
+}
+
+// An engine on the headless backend with two scenes: both on the full-screen
+// backdrop, one with a tile, the other with a star.
+struct Session {
+  HeadlessBackend backend;
+  std::unique_ptr<Engine> engine;
+
+  explicit Session(const std::optional<std::string>& cacheDir, float scale = 1.f) : backend(scale, cacheDir) {
+    Prefs::Current().OpenInMemory();
+    engine = std::make_unique<Engine>(backend);
+    engine->Scenes().Add("One", [] {
+      GameObject* c = NewCanvas();
+      Picture(c, "background", {0, 0, 0}, {720, 1280});
+      Picture(c, "tile_line", {-200, 300, 0}, {110, 110});
+      Label(c, "One");
+    });
+    engine->Scenes().Add("Two", [] {
+      GameObject* c = NewCanvas();
+      Picture(c, "background", {0, 0, 0}, {720, 1280});
+      Picture(c, "icon_star", {150, 200, 0}, {96, 96});
+      Label(c, "Two");
+    });
+  }
+  ~Session() { engine.reset(); }
+  SdlRenderer& Draw() { return backend.Draw(); }
+
+  // Loads the scene and draws its first frame.
+  std::vector<uint8_t> Enter(const std::string& scene) {
+    engine->LoadScene(scene);
+    engine->RunFrame();
+    return Frame();
+  }
+  std::vector<uint8_t> Frame() {
+    engine->RequestRender();
+    engine->RunFrame();
+    EXPECT_EQ(engine->FatalError(), "");
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    EXPECT_TRUE(backend.ReadFrame(rgb, w, h));
+    return rgb;
+  }
+};
+
+class RasterCacheDraw : public ::testing::Test {
+ protected:
+  RasterCacheDraw() { Assets::SetRoot(AQ_ASSETS_DIR); }
+  ~RasterCacheDraw() override { Assets::SetRoot(AQ_ASSETS_DIR); }
+
+  RasterKey Key(const std::string& sprite, int w, int h) const {
+    const std::string svg = Assets::ReadFile(Assets::SvgPath(sprite));
+    return {sprite, w, h, Hash64(svg.data(), svg.size())};
+  }
+  std::string EntryOf(const std::string& sprite, int w, int h) const {
+    return RasterCache(cache.Path()).EntryPath(Key(sprite, w, h));
+  }
+
+  LogCapture log;
+  ScratchDir cache;
+};
+
+TEST_F(RasterCacheDraw, ASecondRendererOverTheSameFolderDrawsTheSameFrameWithoutRasterising) {
+  std::vector<uint8_t> first;
+  {
+    Session s(cache.Path());
+    const int before = SvgRaster::Count();
+    first = s.Enter("One");
+    EXPECT_EQ(SvgRaster::Count() - before, 2) << "the backdrop and the tile";
+  }
+  EXPECT_TRUE(fs::exists(EntryOf("background", 720, 1280)));
+  EXPECT_TRUE(fs::exists(EntryOf("tile_line", 110, 110)));
+
+  Session again(cache.Path());
+  const int before = SvgRaster::Count();
+  EXPECT_EQ(again.Enter("One"), first);
+  EXPECT_EQ(SvgRaster::Count(), before);
+  EXPECT_EQ(again.Draw().Cache()->Hits(), 2);
+  EXPECT_EQ(log.Count("raster cache: " + cache.Path()), 0) << "nothing refused";
+}
+
+TEST_F(RasterCacheDraw, ADamagedEntryIsRasterisedAgainAndReplacedAndTheFrameIsTheSame) {
+  struct Case {
+    const char* damage;
+    void (*apply)(std::string& bytes);
+  };
+  const Case cases[] = {
+      {"truncated", [](std::string& b) { b.resize(b.size() / 2); }},
+      {"a flipped pixel byte", [](std::string& b) { b[b.size() - 1000] ^= 0x10; }},
+      {"a wrong header field (the pixel height)", [](std::string& b) { b[20] ^= 0x01; }},
+  };
+  std::vector<uint8_t> clean;
+  {
+    Session s(cache.Path());
+    clean = s.Enter("One");
+  }
+  const std::string entry = EntryOf("background", 720, 1280);
+  std::ifstream in(entry, std::ios::binary);
+  const std::string good{std::istreambuf_iterator<char>(in), {}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    std::string bytes = good;
+    c.apply(bytes);
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
+    const int warned = log.Count("warning: raster cache: " + entry + ": ");
+
+    Session s(cache.Path());
+    const int before = SvgRaster::Count();
+    EXPECT_EQ(s.Enter("One"), clean);
+    EXPECT_EQ(SvgRaster::Count() - before, 1) << "the backdrop alone";
+    EXPECT_EQ(log.Count("warning: raster cache: " + entry + ": "), warned + 1);
+    std::ifstream replaced(entry, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(replaced), {}) == good) << "replaced by a sound entry";
+  }
+}
+
+TEST_F(RasterCacheDraw, AChangedPictureIsRasterisedAgain) {
+  ScratchDir assets;
+  fs::copy(AQ_ASSETS_DIR, assets.Path(), fs::copy_options::recursive);
+  Assets::SetRoot(assets.Path());
+  std::vector<uint8_t> before;
+  {
+    Session s(cache.Path());
+    before = s.Enter("One");
+  }
+  const std::string oldEntry = EntryOf("tile_line", 110, 110);
+  {
+    std::ofstream svg(Assets::SvgPath("tile_line"), std::ios::app);
+    svg << "<!-- an edit: the same picture, other bytes -->\n";
+  }
+  const std::string newEntry = EntryOf("tile_line", 110, 110);
+  ASSERT_NE(newEntry, oldEntry);
+
+  Session s(cache.Path());
+  const int count = SvgRaster::Count();
+  EXPECT_EQ(s.Enter("One"), before);
+  EXPECT_EQ(SvgRaster::Count() - count, 1) << "the tile, not the backdrop";
+  EXPECT_TRUE(fs::exists(newEntry));
+}
+
+TEST_F(RasterCacheDraw, AFolderItCannotUseChangesNothingOnTheScreen) {
+  std::vector<uint8_t> uncached;
+  {
+    Session s(std::nullopt);
+    uncached = s.Enter("One");
+  }
+  std::ofstream(cache.File("plain-file")) << "x";
+  Session s(cache.File("plain-file/raster"));
+  EXPECT_FALSE(s.Draw().Cache()->Usable());
+  EXPECT_EQ(s.Enter("One"), uncached);
+  EXPECT_EQ(s.Enter("Two").size(), uncached.size());
+  EXPECT_EQ(log.Count("raster cache: cannot use " + cache.File("plain-file/raster")), 1);
+}
+
+TEST_F(RasterCacheDraw, TheLastScenesTexturesGoOnceTheNextHasDrawnItsFirstFrame) {
+  Session s(cache.Path());
+  s.Enter("One");
+  EXPECT_EQ(s.Draw().TextureCount(), 3u) << "backdrop, tile, label";
+  s.engine->LoadScene("Two");
+  s.engine->RunFrame();
+  EXPECT_EQ(s.Draw().TextureCount(), 3u) << "nothing goes before the new scene draws";
+  const int count = SvgRaster::Count();
+  s.Frame();
+  EXPECT_EQ(s.Draw().TextureCount(), 3u) << "backdrop, star, label: the tile and the old label went";
+  EXPECT_EQ(SvgRaster::Count() - count, 1) << "the backdrop was kept, the star is new";
+  EXPECT_EQ(log.Count("renderer: released 1 pictures and 1 texts"), 1);
+
+  // Back in the first scene the tile comes from the cache.
+  const int hits = s.Draw().Cache()->Hits();
+  s.Enter("One");
+  EXPECT_EQ(SvgRaster::Count() - count, 1);
+  EXPECT_EQ(s.Draw().Cache()->Hits() - hits, 1);
+  EXPECT_EQ(s.Draw().TextureCount(), 3u);
+}
+
+TEST_F(RasterCacheDraw, IdleWarmingFillsTheCacheForTheOtherSceneAndMakesNoTexture) {
+  {
+    Session s(cache.Path());  // at 720 x 1280: the index learns what each scene draws
+    s.Enter("One");
+    s.Enter("Two");
+  }
+  ASSERT_TRUE(fs::exists(cache.File("scenes.json")));
+
+  Session s(cache.Path(), 2.f);  // at 1440 x 2560 nothing is in the cache yet
+  s.Enter("One");
+  const size_t textures = s.Draw().TextureCount();
+  const int count = SvgRaster::Count();
+  int calls = 0;
+  while (s.Draw().WarmWhileIdle() && calls < 100) {
+    s.Draw().FinishWarming();
+    ++calls;
+  }
+  EXPECT_LT(calls, 100);
+  EXPECT_EQ(SvgRaster::Count() - count, 1) << "the star: the backdrop at this size is there already";
+  EXPECT_TRUE(fs::exists(EntryOf("icon_star", 192, 192)));
+  EXPECT_EQ(s.Draw().TextureCount(), textures) << "warming fills the disk cache only";
+  EXPECT_EQ(log.Count("raster cache: warmed icon_star at 192x192 for Two"), 1);
+
+  s.Enter("Two");
+  EXPECT_EQ(SvgRaster::Count() - count, 1) << "entering the other scene rasterises nothing";
+  EXPECT_FALSE(s.Draw().WarmWhileIdle()) << "and One's pictures at this size are there";
+}
+
+}  // namespace

@@ -17,7 +17,6 @@ HeadlessBackend::HeadlessBackend(float scale, const std::optional<std::string>& 
   if (!m_renderer) throw std::runtime_error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
   m_draw = std::make_unique<SdlRenderer>(m_renderer, cacheDir);
   m_draw->SetOutputSize(w, h);
-  m_draw->SetOutputFormat(m_surface->format->format);
   m_draw->SetOutputSurface(m_surface);
 }
 

@@ -4,14 +4,60 @@
 #include <string>
 #include <utility>
 
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 
-#include "engine/Log.h"
+namespace {
+// A copy that could not be made is said so once, where it was tried.
+SDL_Texture* Made(SDL_Texture* copy) {
+  if (!copy) Log::Error(std::string("cannot make a copy of a picture: ") + SDL_GetError());
+  return copy;
+}
+
+bool Software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+}  // namespace
+
+RasterCopies::RasterCopies(SDL_Renderer* renderer) : m_renderer(renderer) {}
+
+SDL_Texture* RasterCopies::Upload(SDL_Renderer* renderer, const void* pixels, int pitch, int w, int h, Uint32 format,
+                                  SDL_BlendMode blend) {
+  // The software renderer keeps a texture as a surface: a streaming one is
+  // the same surface, and locking it hands over its own pixels. Another
+  // renderer would keep a second copy of them for that.
+  const SDL_TextureAccess access = Software(renderer) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, w, h);
+  if (!texture) return nullptr;
+  if (SDL_UpdateTexture(texture, nullptr, pixels, pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, blend);
+  return texture;
+}
+
+bool RasterCopies::Lock(SDL_Texture* texture, TintedPicture& out) {
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+      (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+    return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  out = {static_cast<const uint32_t*>(pixels), w, h, format == SDL_PIXELFORMAT_ABGR8888, pitch / 4};
+  return true;
+}
 
 SDL_Texture* RasterCopies::Fitted(SDL_Texture* raster, int w, int h, int quarters) {
   if (quarters < 0 || quarters > 3 || w <= 0 || h <= 0) return nullptr;
   const Key key{raster, w, h, quarters};
-  if (auto it = m_copies.find(key); it != m_copies.end()) return it->second;
+  if (auto it = m_copies.find(key); it != m_copies.end()) {
+    it->second.usedIn = m_visit;
+    return it->second.texture;
+  }
   int rw = 0, rh = 0;
   if (SDL_QueryTexture(raster, nullptr, nullptr, &rw, &rh) != 0) return nullptr;
   if (quarters == 0 && rw == w && rh == h) return nullptr;  // the raster itself, as it is
@@ -20,41 +66,54 @@ SDL_Texture* RasterCopies::Fitted(SDL_Texture* raster, int w, int h, int quarter
 
 bool RasterCopies::HasFitted(SDL_Texture* raster, int w, int h, int quarters) const {
   auto it = m_copies.find({raster, w, h, quarters});
-  return it != m_copies.end() && it->second;
-}
-
-SDL_Texture* RasterCopies::InFormat(SDL_Texture* raster, Uint32 format) {
-  if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_FOURCC(format)) return nullptr;
-  const Key key{raster, static_cast<int>(format), 0, kInFormat};
-  if (auto it = m_copies.find(key); it != m_copies.end()) return it->second;
-  int w = 0, h = 0;
-  std::vector<uint32_t> pixels;
-  SDL_Texture* copy = nullptr;
-  if (SDL_QueryTexture(raster, nullptr, nullptr, &w, &h) == 0 && Read(raster, w, h, format, pixels))
-    copy = Upload(std::move(pixels), w, h, format, SDL_BLENDMODE_NONE);
-  return Keep(key, copy);
+  return it != m_copies.end() && it->second.texture;
 }
 
 SDL_Texture* RasterCopies::Stepped(SDL_Texture* raster, int w, int h, int steps, int& outW, int& outH) {
   if (w <= 0 || h <= 0) return nullptr;
   const Key key{raster, w, h, kStepped + steps};
-  auto it = m_copies.find(key);
-  SDL_Texture* copy = it != m_copies.end() ? it->second : Keep(key, MakeStepped(raster, w, h, steps));
+  SDL_Texture* copy = nullptr;
+  if (auto it = m_copies.find(key); it != m_copies.end()) {
+    it->second.usedIn = m_visit;
+    copy = it->second.texture;
+  } else {
+    copy = Keep(key, MakeStepped(raster, w, h, steps));
+  }
   if (copy && SDL_QueryTexture(copy, nullptr, nullptr, &outW, &outH) != 0) return nullptr;
   return copy;
 }
 
+size_t RasterCopies::ReleaseUnused() {
+  const size_t before = m_copies.size();
+  std::erase_if(m_copies, [&](const auto& entry) {
+    if (entry.second.usedIn == m_visit) return false;
+    if (SDL_Texture* texture = entry.second.texture) {
+      m_bytes -= BytesOf(texture);
+      SDL_DestroyTexture(texture);
+    }
+    return true;
+  });
+  return before - m_copies.size();
+}
+
 void RasterCopies::Clear() {
-  for (auto& [key, texture] : m_copies)
-    if (texture) SDL_DestroyTexture(texture);
+  for (auto& [key, copy] : m_copies)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
   m_copies.clear();
-  m_fittedPixels.clear();
-  m_pixelsOf.clear();
+  m_bytes = 0;
+}
+
+size_t RasterCopies::BytesOf(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
 
 SDL_Texture* RasterCopies::Keep(const Key& key, SDL_Texture* copy) {
-  if (m_copies.size() >= kMaxCopies) Clear();
-  m_copies.emplace(key, copy);
+  const size_t bytes = copy ? BytesOf(copy) : 0;
+  if (m_copies.size() >= kMaxCopies || m_bytes + bytes > kMaxBytes) Clear();
+  m_copies.emplace(key, Copy{copy, m_visit});
+  m_bytes += bytes;
   return copy;
 }
 
@@ -88,28 +147,6 @@ bool RasterCopies::Read(SDL_Texture* raster, int w, int h, Uint32 format, std::v
   return read;
 }
 
-SDL_Texture* RasterCopies::Upload(std::vector<uint32_t> pixels, int w, int h, Uint32 format,
-                                  SDL_BlendMode blend) {
-  SDL_Texture* copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!copy || SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4) != 0) {
-    Log::Error(std::string("cannot make a copy of a picture: ") + SDL_GetError());
-    if (copy) SDL_DestroyTexture(copy);
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(copy, blend);
-  if (blend == SDL_BLENDMODE_BLEND &&
-      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888))
-    m_pixelsOf[copy] = {std::move(pixels), w, h, format == SDL_PIXELFORMAT_ABGR8888};
-  return copy;
-}
-
-bool RasterCopies::PixelsOf(SDL_Texture* copy, TintedPicture& out) const {
-  auto it = m_pixelsOf.find(copy);
-  if (it == m_pixelsOf.end()) return false;
-  out = {it->second.pixels.data(), it->second.w, it->second.h, it->second.abgr};
-  return true;
-}
-
 SDL_Texture* RasterCopies::MakeFitted(SDL_Texture* raster, int w, int h, int quarters) {
   Uint32 format = 0;
   int rw = 0, rh = 0;
@@ -124,6 +161,7 @@ SDL_Texture* RasterCopies::MakeFitted(SDL_Texture* raster, int w, int h, int qua
     pixels.swap(argb);
     format = SDL_PIXELFORMAT_ARGB8888;
   }
+  if (quarters == 0) return Made(Upload(m_renderer, pixels.data(), w * 4, w, h, format, SDL_BLENDMODE_BLEND));
   const bool sideways = quarters % 2 != 0;
   const int tw = sideways ? h : w, th = sideways ? w : h;
   std::vector<uint32_t> out(pixels.size());
@@ -137,18 +175,14 @@ SDL_Texture* RasterCopies::MakeFitted(SDL_Texture* raster, int w, int h, int qua
       out[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
           pixels[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)];
     }
-  return Upload(std::move(out), tw, th, format, SDL_BLENDMODE_BLEND);
+  pixels = {};
+  return Made(Upload(m_renderer, out.data(), tw * 4, tw, th, format, SDL_BLENDMODE_BLEND));
 }
 
 SDL_Texture* RasterCopies::MakeStepped(SDL_Texture* raster, int w, int h, int steps) {
-  const Key fittedKey{raster, w, h, 0};
-  auto fitted = m_fittedPixels.find(fittedKey);
-  if (fitted == m_fittedPixels.end()) {
-    std::vector<uint32_t> pixels;
-    if (!Read(raster, w, h, SDL_PIXELFORMAT_ARGB8888, pixels)) return nullptr;
-    fitted = m_fittedPixels.emplace(fittedKey, std::move(pixels)).first;
-  }
-  const std::vector<uint32_t>& src = fitted->second;
+  // The fitted picture, read for this step and let go with it: a step is made once.
+  std::vector<uint32_t> src;
+  if (!Read(raster, w, h, SDL_PIXELFORMAT_ARGB8888, src)) return nullptr;
   const double turn = static_cast<double>(steps) * static_cast<double>(kTurnStepDeg) * 3.14159265358979323846 / 180.0;
   const float c = static_cast<float>(std::cos(turn)), s = static_cast<float>(std::sin(turn));
   // The turned box, with a pixel of room on each side for the filtered edge.
@@ -191,5 +225,5 @@ SDL_Texture* RasterCopies::MakeStepped(SDL_Texture* raster, int w, int h, int st
           byte(a * 255.f) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
     }
   }
-  return Upload(std::move(out), tw, th, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
+  return Made(Upload(m_renderer, out.data(), tw * 4, tw, th, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND));
 }

@@ -3,21 +3,26 @@
 // themselves on SDL's software renderer, pixel for pixel the same:
 //  - fitted: a raster resized to the size it is drawn at and turned by whole
 //    quarter turns, as SDL would resize and turn it on every draw (a tile
-//    resting at 90 degrees, a picture resting at a size its raster was not
-//    made for). The copy is then copied one to one. A quarter turn only moves
+//    resting at 90 degrees, a pulse drawing a raster at sizes around its
+//    own). The copy is then copied one to one. A quarter turn only moves
 //    pixels, and the resizing is SDL's own, onto a picture of the same format;
 //  - turned in steps: a raster at its drawn size turned by a whole number of
 //    kTurnStepDeg steps (a spinning particle), filtered from the fitted
-//    picture once; every draw at that step uses it, so it is always the same;
-//  - in the output's own pixel format, for an opaque picture copied without
-//    blending: a plain copy of rows instead of a conversion of every pixel.
+//    picture once; every draw at that step uses it, so it is always the same.
+//
+// Each copy is one texture and nothing else. On the software renderer it is a
+// streaming texture, whose pixels are the renderer's own surface: the tinted
+// blend (TintedBlend.h) reads them by locking it (Pixels), as it reads a
+// raster made by Upload. Elsewhere it is a static texture.
 //
 // Lifecycle: owned by SdlRenderer. A copy is made on first use, and used by
 // every draw after it (a pulse draws all its tiles of one picture at one size
 // a frame, and each size over a few frames); null when the renderer cannot
-// make one: the caller draws the raster itself.
-// Clear() drops them all, as the rasters they were made from go; past
-// kMaxCopies they are dropped too and made again as they are needed.
+// make one: the caller draws the raster itself. Each copy is marked with the
+// scene visit it was last used in (Visit); ReleaseUnused() drops the ones the
+// visit has not used, as the renderer lets its rasters go. Clear() drops them
+// all, as the rasters they were made from go; past kMaxCopies or kMaxBytes
+// they are dropped too and made again as they are needed.
 #include <SDL.h>
 
 #include <cstdint>
@@ -30,12 +35,25 @@
 class RasterCopies {
  public:
   static constexpr size_t kMaxCopies = 2048;
+  static constexpr size_t kMaxBytes = size_t{8} << 20;
 
-  explicit RasterCopies(SDL_Renderer* renderer) : m_renderer(renderer) {}
+  explicit RasterCopies(SDL_Renderer* renderer);
   ~RasterCopies() { Clear(); }
   RasterCopies(const RasterCopies&) = delete;
   RasterCopies& operator=(const RasterCopies&) = delete;
 
+  // A picture of w x h pixels in `format` (rows `pitch` bytes apart) as a
+  // texture drawn with `blend`, lockable on the software renderer; null, with
+  // SDL's reason, when it can't be made.
+  static SDL_Texture* Upload(SDL_Renderer* renderer, const void* pixels, int pitch, int w, int h, Uint32 format,
+                             SDL_BlendMode blend);
+  // The pixels of a texture made by Upload on the software renderer (32 bits a
+  // pixel, ARGB8888 or ABGR8888), locked until Unlock(); false for any other.
+  static bool Lock(SDL_Texture* texture, TintedPicture& out);
+  static void Unlock(SDL_Texture* texture) { SDL_UnlockTexture(texture); }
+
+  // The scene visit the copies used from now on are marked with.
+  void Visit(uint64_t visit) { m_visit = visit; }
   // `raster` at w x h, turned clockwise by `quarters` (0 to 3), drawn with
   // alpha blending; none when that is the raster itself.
   SDL_Texture* Fitted(SDL_Texture* raster, int w, int h, int quarters);
@@ -44,37 +62,33 @@ class RasterCopies {
   // picture of its own (`outW` x `outH`, centred where the raster's is),
   // drawn with alpha blending; made on first use.
   SDL_Texture* Stepped(SDL_Texture* raster, int w, int h, int steps, int& outW, int& outH);
-  // `raster` in the 32-bit pixel `format`, drawn without blending.
-  SDL_Texture* InFormat(SDL_Texture* raster, Uint32 format);
-  // The pixels of a fitted or turned copy, for blending it without SDL; false
-  // for any other texture.
-  bool PixelsOf(SDL_Texture* copy, TintedPicture& out) const;
+  // Drops the copies not used in this visit; how many went.
+  size_t ReleaseUnused();
   void Clear();
+  // The copies alive, and their pixels' bytes.
+  size_t Count() const { return m_copies.size(); }
+  size_t Bytes() const { return m_bytes; }
 
  private:
   // (raster, w, h, kind): kind 0 to 3 a fitted copy turned by that many
-  // quarters; kInFormat (w the format) the copy in a format; kStepped + steps
-  // a turned one.
+  // quarters; kStepped + steps a turned one.
   using Key = std::tuple<SDL_Texture*, int, int, int>;
-  static constexpr int kInFormat = -1;
   static constexpr int kStepped = 1000;
+  struct Copy {
+    SDL_Texture* texture;  // null: it could not be made
+    uint64_t usedIn;       // the scene visit it was last used in
+  };
 
+  SDL_Texture* Find(const Key& key);
   SDL_Texture* Keep(const Key& key, SDL_Texture* copy);
-  // The raster drawn at w x h, read back in its own format.
+  // The raster drawn at w x h, read back in `format`.
   bool Read(SDL_Texture* raster, int w, int h, Uint32 format, std::vector<uint32_t>& pixels);
-  SDL_Texture* Upload(std::vector<uint32_t> pixels, int w, int h, Uint32 format, SDL_BlendMode blend);
   SDL_Texture* MakeFitted(SDL_Texture* raster, int w, int h, int quarters);
   SDL_Texture* MakeStepped(SDL_Texture* raster, int w, int h, int steps);
+  static size_t BytesOf(SDL_Texture* texture);
 
   SDL_Renderer* m_renderer;
-  // A copy that could not be made is kept as null.
-  std::map<Key, SDL_Texture*> m_copies;
-  // The fitted pictures turned copies are filtered from, ARGB8888, by (raster, w, h, 0).
-  std::map<Key, std::vector<uint32_t>> m_fittedPixels;
-  struct Pixels {
-    std::vector<uint32_t> pixels;
-    int w, h;
-    bool abgr;
-  };
-  std::map<SDL_Texture*, Pixels> m_pixelsOf;  // each blended copy's own pixels
+  std::map<Key, Copy> m_copies;
+  size_t m_bytes = 0;
+  uint64_t m_visit = 0;
 };

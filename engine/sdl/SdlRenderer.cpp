@@ -111,7 +111,8 @@ const SdlRenderer::Picture& SdlRenderer::PictureOf(const std::string& sprite) {
   // Refuse what is plainly not an SVG before the rasteriser sees it.
   if (text.find("<svg") == std::string::npos) throw AssetError(Assets::SvgPath(sprite), "not an SVG picture");
   const uint64_t hash = Hash64(text.data(), text.size());
-  return m_pictures.emplace(sprite, Picture{std::move(text), hash}).first->second;
+  const bool sizable = SvgRaster::SizedTo(text, 1, 1).has_value();
+  return m_pictures.emplace(sprite, Picture{std::move(text), hash, sizable}).first->second;
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
@@ -120,6 +121,9 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
   SDL_Surface* surface = nullptr;
   std::optional<RasterPixels> cached;
   if (m_cache) cached = m_cache->Load(key);
+  // An entry of another size was stored by a rasteriser that kept the
+  // picture's own proportions: rasterised again, at the size, and replaced.
+  if (cached && picture.sizable && (cached->Width() != w || cached->Height() != h)) cached.reset();
   if (cached) {
     // The entry's pixels as they are, in the layout the rasteriser returns:
     // the texture comes out the same as from a fresh rasterisation.
@@ -138,10 +142,11 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
       m_cache->Store(key, surface->w, surface->h, static_cast<const uint8_t*>(surface->pixels),
                      static_cast<size_t>(surface->pitch));
   }
-  SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
+  SDL_Texture* tex = surface ? RasterCopies::Upload(m_renderer, surface->pixels, surface->pitch, surface->w, surface->h,
+                                                    surface->format->format, SDL_BLENDMODE_BLEND)
+                             : nullptr;
   SDL_FreeSurface(surface);
   if (!tex) throw AssetError(Assets::SvgPath(sprite), std::string("cannot make a texture: ") + SDL_GetError());
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   return tex;
 }
 
@@ -182,7 +187,7 @@ bool SdlRenderer::PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size,
   const int h = std::max(1, static_cast<int>(std::lround(size.y * m_scale)));
   Raster& raster = UsedRaster(sprite, size, w, h);
   out.texture = raster.texture;
-  // The raster keeps the picture's own proportions, which may not be the drawn ones.
+  // A raster reused for a size near its own (a pulse) is not the drawn size.
   int tw = raster.w, th = raster.h;
   SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th);
   fill = std::min(fill, 1.f);
@@ -226,15 +231,9 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
       return;
     }
   }
-  // Untinted and one to one, an opaque copy is a copy of rows in the output's own format.
-  if (copy && !turn && texture == b.texture && whole && tint == Color{1, 1, 1, 1} && b.src.w == b.dst.w &&
-      b.src.h == b.dst.h && m_outputFormat != SDL_PIXELFORMAT_UNKNOWN)
-    if (SDL_Texture* rows = Copies().InFormat(b.texture, m_outputFormat)) {
-      const SDL_Rect dst = b.dst;
-      SDL_RenderCopy(m_renderer, rows, nullptr, &dst);
-      return;
-    }
-  if (texture != b.texture && !copy && BlendCopy(texture, b.dst, tint)) return;
+  // One to one, a tinted picture is blended by our own blend.
+  const bool oneToOne = texture != b.texture || (b.src.w == b.dst.w && b.src.h == b.dst.h);
+  if (!turn && oneToOne && !copy && BlendCopy(texture, b.dst, tint)) return;
   SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
   const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
@@ -263,14 +262,16 @@ bool SdlRenderer::FitsInPlace(const SpriteBlit& b, int& quarters) const {
   return quarters != 0 || b.src.w != b.dst.w || b.src.h != b.dst.h;
 }
 
-bool SdlRenderer::BlendCopy(SDL_Texture* copy, const SDL_Rect& dst, Color tint) {
+bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint) {
   const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
   // Untinted, SDL blends with a loop of its own, whose pixels differ a little.
-  TintedPicture picture;
-  if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface) || !Copies().PixelsOf(copy, picture))
-    return false;
+  if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface)) return false;
   SDL_RenderFlush(m_renderer);  // what was drawn before lies under it
+  TintedPicture picture;
+  if (!RasterCopies::Lock(texture, picture)) return false;
+  picture.w = std::min(picture.w, dst.w);  // the left part of a filling bar
   BlendTinted(picture, dst.x, dst.y, m_outputSurface, m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH}, r, g, b, a);
+  RasterCopies::Unlock(texture);
   return true;
 }
 
@@ -438,6 +439,7 @@ PixelRect SdlRenderer::OpaquePixels(const std::string& sprite, Vec2 centre, Vec2
 void SdlRenderer::SceneLoaded(const std::string& scene) {
   m_scene = scene;
   ++m_generation;
+  m_copies.Visit(m_generation);
   m_releasePending = true;
 }
 
@@ -467,9 +469,11 @@ void SdlRenderer::ReleaseUndrawn() {
     ++texts;
   }
   if (pictures > 0) ++m_pictureGeneration;  // and the copies made from them
-  if (pictures + texts > 0)
+  const size_t copies = pictures > 0 ? 0 : m_copies.ReleaseUnused();
+  if (pictures + texts + copies > 0)
     Log::Info("renderer: released " + std::to_string(pictures) + " pictures and " + std::to_string(texts) +
-              " texts the scene does not draw");
+              " texts the scene does not draw" +
+              (copies > 0 ? ", and " + std::to_string(copies) + " copies of pictures" : ""));
 }
 
 // ---------------------------------------------------------------- warming
@@ -506,7 +510,8 @@ bool SdlRenderer::WarmWhileIdle() {
         return true;
       }
       RasterKey key{use.picture, w, h, picture->hash};
-      if (!m_cache->Has(key)) {
+      int pw = 0, ph = 0;
+      if (!m_cache->Has(key, &pw, &ph) || (picture->sizable && (pw != w || ph != h))) {
         if (!m_warmer) m_warmer = std::make_unique<RasterWarmer>(*m_cache);
         m_warmer->Offer({std::move(key), picture->svg, scene});
         m_warmedAll = false;

@@ -1,10 +1,13 @@
 #pragma once
 // Draws the engine's canvas (720 x 1280 units) with an SDL_Renderer, scaled to
 // the output's real pixel size and letterboxed. SVG pictures are rasterised at
-// the size they are drawn (reused within a small size range, so pulsing tiles
-// don't rasterise every frame); text is rendered with SDL_ttf and cached. A
-// picture resting at a quarter turn, or copied opaque, is drawn from a copy of
-// its raster made for that (RasterCopies.h).
+// the size and proportions they are drawn (reused within a small size range,
+// so pulsing tiles don't rasterise every frame), so most are copied one to
+// one; text is rendered with SDL_ttf and cached. A picture resting at a
+// quarter turn, or drawn at a size near its raster's, is drawn from a copy of
+// its raster made for that (RasterCopies.h). On the software renderer every
+// raster and copy is a lockable texture, and a tinted one is blended by our
+// own blend from the texture's pixels (TintedBlend.h): nothing is held twice.
 // Used by both the window backend and the headless backend's offscreen target.
 //
 // Pictures come from the raster cache (engine/RasterCache.h) when it holds
@@ -52,9 +55,6 @@ class SdlRenderer : public Renderer {
 
   // Recomputes the canvas-to-pixel mapping for the output size.
   void SetOutputSize(int width, int height);
-  // The pixel format the output is drawn in, where the caller knows it
-  // (opaque pictures are then copied in it).
-  void SetOutputFormat(Uint32 format) { m_outputFormat = format; }
   // The surface the renderer draws into, where the caller has one (the
   // window's own pixels, the headless frame): tinted copies are blended
   // straight into it (TintedBlend.h).
@@ -89,6 +89,8 @@ class SdlRenderer : public Renderer {
 
   // The textures alive, of pictures and of texts.
   size_t TextureCount() const;
+  // The copies of rasters alive (RasterCopies.h).
+  size_t CopyCount() const { return m_copies.Count(); }
   // The raster cache; null without one.
   RasterCache* Cache() { return m_cache.get(); }
   // Returns once the picture the warming thread has under way is stored.
@@ -110,6 +112,7 @@ class SdlRenderer : public Renderer {
   struct Picture {
     std::string svg;
     uint64_t hash;  // of the SVG's bytes: the cache key's content hash
+    bool sizable;   // rasterised at any size asked for (SvgRaster::SizedTo)
   };
   // The picture's SVG, read once; throws AssetError.
   const Picture& PictureOf(const std::string& sprite);
@@ -138,9 +141,10 @@ class SdlRenderer : public Renderer {
   static bool OnTurnStep(double angle, int& steps);
   // The copies of rasters, emptied when a raster they were made from may have gone.
   RasterCopies& Copies();
-  // Blends a copy tinted straight into the output surface; false when it is
-  // SDL's to draw (untinted, no surface, not a copy of ours).
-  bool BlendCopy(SDL_Texture* copy, const SDL_Rect& dst, Color tint);
+  // Blends a picture tinted, one to one, straight into the output surface;
+  // false when it is SDL's to draw (untinted, no surface, a texture that
+  // can't be locked).
+  bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint);
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it
@@ -152,7 +156,6 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* m_renderer;
   RasterCopies m_copies{m_renderer};
   uint64_t m_copiesGeneration = 0;  // the picture generation they were made in
-  Uint32 m_outputFormat = SDL_PIXELFORMAT_UNKNOWN;
   int m_outW = 720, m_outH = 1280;
   float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
   std::unordered_map<std::string, Picture> m_pictures;

@@ -100,7 +100,6 @@ void SdlWindowBackend::UpdateOutputSize() {
   // The window's own pixels are made anew for a new size.
   SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr;
   m_draw->SetOutputSurface(pixels);
-  if (pixels) m_draw->SetOutputFormat(pixels->format->format);
 }
 
 double SdlWindowBackend::RealTime() const {

@@ -81,8 +81,9 @@ void BlendTinted(const TintedPicture& picture, int x, int y, SDL_Surface* surfac
   const bool keepAlpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
   const Row row = picture.abgr ? (keepAlpha ? BlendRow<true, true> : BlendRow<true, false>)
                                : (keepAlpha ? BlendRow<false, true> : BlendRow<false, false>);
+  const size_t stride = static_cast<size_t>(picture.stride > 0 ? picture.stride : picture.w);
   for (int line = cut.y; line < cut.y + cut.h; ++line) {
-    const uint32_t* src = picture.pixels + static_cast<size_t>(line - y) * static_cast<size_t>(picture.w) +
+    const uint32_t* src = picture.pixels + static_cast<size_t>(line - y) * stride +
                           static_cast<size_t>(cut.x - x);
     uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                 static_cast<size_t>(line) * static_cast<size_t>(surface->pitch)) +

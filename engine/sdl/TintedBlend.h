@@ -8,9 +8,10 @@
 #include <cstdint>
 
 struct TintedPicture {
-  const uint32_t* pixels = nullptr;  // rows of `w`, 32 bits a pixel
+  const uint32_t* pixels = nullptr;  // w x h, 32 bits a pixel
   int w = 0, h = 0;
   bool abgr = false;  // SDL_PIXELFORMAT_ABGR8888; otherwise ARGB8888
+  int stride = 0;     // pixels from the start of a row to the next; 0: w
 };
 
 // Whether BlendTinted draws onto `surface` (ARGB8888 or RGB888).

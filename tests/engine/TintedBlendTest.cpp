@@ -1,12 +1,19 @@
 // The tinted blend comes out as SDL's own modulated blend, pixel for pixel,
-// for every source and target format it draws and any tint.
+// for every source and target format it draws and any tint, and so does a
+// tinted picture the renderer blends from its texture.
 #include "engine/sdl/TintedBlend.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "engine/Assets.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SvgRaster.h"
 
 namespace {
 
@@ -38,7 +45,7 @@ TEST_P(TintedBlendLikeSdl, GivesTheSamePixelsAsSdlsBlit) {
   SDL_SetClipRect(sdls, &clip);
   SDL_Rect at{9, -4, w, h};
   ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdls, &at), 0);
-  BlendTinted({pixels.data(), w, h, c.source == SDL_PIXELFORMAT_ABGR8888}, 9, -4, ours, clip, c.r, c.g, c.b, c.a);
+  BlendTinted({pixels.data(), w, h, c.source == SDL_PIXELFORMAT_ABGR8888, w}, 9, -4, ours, clip, c.r, c.g, c.b, c.a);
   int differ = 0;
   for (int y = 0; y < 48; ++y)
     differ += std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
@@ -56,5 +63,63 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888, 127, 227, 255, 255},
                       BlendCase{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, 255, 255, 255, 90},
                       BlendCase{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, 12, 0, 255, 1}));
+
+}  // namespace
+
+namespace {
+
+struct RasterCase {
+  float fill;
+  Color tint;
+};
+
+class TintedRaster : public ::testing::TestWithParam<RasterCase> {};
+
+// The renderer blends a tinted picture drawn one to one from its texture's
+// own pixels: the frame is the one SDL draws from the same raster.
+TEST_P(TintedRaster, BlendedFromItsTextureComesOutAsSdlDrawsIt) {
+  Assets::SetRoot(AQ_ASSETS_DIR);
+  HeadlessBackend backend;
+  Renderer& renderer = backend.GetRenderer();
+  const RasterCase& c = GetParam();
+  std::vector<uint8_t> under, ours;
+  int w = 0, h = 0;
+  renderer.Clear({0.1f, 0.2f, 0.3f, 1});
+  renderer.DrawRect({340, 620, 20, 40}, {0.9f, 0.4f, 0.1f, 1});
+  ASSERT_TRUE(backend.ReadFrame(under, w, h));
+  renderer.DrawSprite("particle_drop", {360, 640}, {18, 18}, 0, c.tint, c.fill, false);
+  ASSERT_TRUE(backend.ReadFrame(ours, w, h));
+
+  std::string why;
+  SDL_Surface* raster = SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("particle_drop")), 18, 18, why);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(raster && frame) << why;
+  ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB24, under.data(), w * 3, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                              frame->pitch),
+            0);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, raster);
+  ASSERT_TRUE(sdl && texture);
+  auto byte = [](float v) { return static_cast<Uint8>(v * 255.f + 0.5f); };
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+  SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
+  const int part = static_cast<int>(std::lround(18 * c.fill));
+  const SDL_Rect src{0, 0, part, 18}, dst{351, 631, part, 18};
+  SDL_RenderCopy(sdl, texture, &src, &dst);
+  std::vector<uint8_t> sdls(ours.size());
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, sdls.data(), w * 3), 0);
+  EXPECT_TRUE(ours == sdls);
+  EXPECT_FALSE(ours == under) << "the drop was drawn";
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(frame);
+  SDL_FreeSurface(raster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tints, TintedRaster,
+                         ::testing::Values(RasterCase{1.f, Color::Hex(0x4cc9f0, 0.7f)},
+                                           RasterCase{0.5f, Color::Hex(0xffd166, 1.f)},
+                                           RasterCase{1.f, Color{1, 1, 1, 0.35f}}));
 
 }  // namespace

@@ -127,6 +127,7 @@ class Engine {
   // --- input ---
   const PointerState& Pointer() const { return m_input.Pointer(); }
   bool BackPressedThisFrame() const { return m_input.BackPressed(); }
+  bool UndoPressedThisFrame() const { return m_input.UndoPressed(); }
   Camera* MainCamera() const;
   // Through the main camera's view (without one: 100 canvas units a world
   // unit, the world's origin in the middle of the screen).

@@ -5,7 +5,9 @@
 #include "engine/Math.h"
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Back, Pause, Resume, Quit, Redraw };
+  // SecondaryClick: the other mouse button (a right click) at `pos`; Undo: the
+  // keyboard's undo (Ctrl+Z).
+  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Back, Pause, Resume, Quit, Redraw, SecondaryClick, Undo };
   Type type;
   Vec2 pos;          // canvas units, origin top-left
   float wheel = 0;   // wheel steps, positive away from the user (scroll up)

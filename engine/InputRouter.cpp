@@ -43,6 +43,12 @@ void InputRouter::Handle(const InputEvent& e) {
     case InputEvent::Type::Back:
       m_backPressed = true;
       break;
+    case InputEvent::Type::SecondaryClick:
+      SecondaryClickAt(e.pos);
+      break;
+    case InputEvent::Type::Undo:
+      m_undoPressed = true;
+      break;
     default:
       break;
   }
@@ -132,6 +138,12 @@ void InputRouter::PointerUpAt(Vec2 p) {
   if (GameObject* pressed = StillThere(m_pressedWorld))
     ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerUp(); });
   Reset();
+}
+
+void InputRouter::SecondaryClickAt(Vec2 p) {
+  m_pointer.position = p;
+  if (RaycastUI(p)) return;
+  if (GameObject* hit = RaycastWorld(p)) ForEachBehaviour(hit, [](Behaviour* b) { b->OnSecondaryClick(); });
 }
 
 void InputRouter::Scroll(float wheel) {

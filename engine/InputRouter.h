@@ -10,6 +10,8 @@
 // frame's input phase (Handle) and clears the back key at the start of every
 // frame (BeginFrame). A scene load drops the press under way (Reset). An
 // installed blocker (a full-screen ad) sees every event first and may take it.
+// A right click goes to the world collider under it unless the UI covers it;
+// the undo key, like the back key, is a flag for the frame.
 // Main thread only.
 #include <functional>
 
@@ -25,13 +27,14 @@ class InputRouter {
  public:
   InputRouter(Engine& engine, const RenderList& drawables) : m_engine(engine), m_drawables(drawables) {}
 
-  void BeginFrame() { m_backPressed = false; }
+  void BeginFrame() { m_backPressed = m_undoPressed = false; }
   void Handle(const InputEvent& e);
   void Reset();
 
   void SetBlocker(std::function<bool(const InputEvent&)> blocker) { m_blocker = std::move(blocker); }
   const PointerState& Pointer() const { return m_pointer; }
   bool BackPressed() const { return m_backPressed; }
+  bool UndoPressed() const { return m_undoPressed; }
 
   // The top-most UI raycast target under a canvas point.
   GameObject* RaycastUI(Vec2 canvas) const;
@@ -42,6 +45,7 @@ class InputRouter {
   void PointerMoveTo(Vec2 canvas);
   void PointerUpAt(Vec2 canvas);
   void Scroll(float wheel);
+  void SecondaryClickAt(Vec2 canvas);
   // The object that took the press or drag hears of it until it is really
   // gone, even when it was marked for destruction since.
   GameObject* StillThere(const ObjectRef& ref) const;
@@ -51,6 +55,7 @@ class InputRouter {
   std::function<bool(const InputEvent&)> m_blocker;
   PointerState m_pointer;
   bool m_backPressed = false;
+  bool m_undoPressed = false;
   ObjectRef m_pressedWorld;  // capture: gets the release
   ObjectRef m_pressedUI;
   ObjectRef m_dragUI;

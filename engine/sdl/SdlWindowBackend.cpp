@@ -110,6 +110,8 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
       if (e.button.button == SDL_BUTTON_LEFT) {
         m_mouseDown = true;
         out.push_back({InputEvent::Type::PointerDown, toCanvas(e.button.x, e.button.y)});
+      } else if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID) {
+        out.push_back({InputEvent::Type::SecondaryClick, toCanvas(e.button.x, e.button.y)});
       }
       break;
     case SDL_MOUSEBUTTONUP:
@@ -130,6 +132,9 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         out.push_back({InputEvent::Type::Back, {}});
+      else if (e.key.keysym.sym == SDLK_z && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) &&
+               !(e.key.keysym.mod & KMOD_SHIFT))
+        out.push_back({InputEvent::Type::Undo, {}});
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

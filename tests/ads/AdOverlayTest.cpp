@@ -70,6 +70,20 @@ TEST_F(AdOverlayTest, WithNothingOnScreenInputGoesToTheGame) {
   EXPECT_EQ(game->ups, 1);
 }
 
+TEST_F(AdOverlayTest, TheUndoKeyReachesTheGameOnlyWhileNoAdCoversIt) {
+  const struct {
+    bool adShown;
+    bool reachesGame;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    std::shared_ptr<InterstitialAd> ad;
+    if (c.adShown) ad = ShowInterstitial();
+    world.test->QueueInput({InputEvent::Type::Undo, {}});
+    world.Frames(1);
+    EXPECT_EQ(world.test->UndoPressedThisFrame(), c.reachesGame) << "ad shown: " << c.adShown;
+  }
+}
+
 TEST_F(AdOverlayTest, AFullScreenAdSwallowsInputCountsTapsOnItAndClosesOnlyOnceItsButtonWorks) {
   auto ad = ShowInterstitial();
   EXPECT_TRUE(overlay->NeedsFrames());

@@ -18,6 +18,7 @@ struct Recorder : Behaviour {
   void OnPointerDown() override { log->push_back(name + ".Down"); }
   void OnPointerUp() override { log->push_back(name + ".Up"); }
   void OnPointerClick() override { log->push_back(name + ".Click"); }
+  void OnSecondaryClick() override { log->push_back(name + ".RightClick"); }
   void OnDestroy() override { log->push_back(name + ".Destroy"); }
   bool HandlesPointer() const override { return true; }
 };
@@ -135,6 +136,30 @@ TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
   t.Frames(1);
   std::erase_if(log, [](const std::string& s) { return s.ends_with(".Update"); });
   EXPECT_EQ(log, (std::vector<std::string>{"button.Down", "button.Up", "button.Click", "button.Down", "button.Up"}));
+}
+
+TEST(Engine, ARightClickReachesTheWorldColliderUnlessTheUICoversItAndUndoLastsOneFrame) {
+  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
+  TestEngine t;
+  GameObject* tile = t->CreateObject("tile");
+  tile->AddBehaviour<Collider>(Vec2{4, 4});
+  tile->AddBehaviour<Recorder>(&log, "tile");
+  GameObject* canvas = t->CreateObject("Canvas");
+  canvas->AddBehaviour<Canvas>();
+  GameObject* button = t->CreateObject("button", canvas);
+  button->AddBehaviour<Image>("", Vec2{100, 100});
+  button->AddBehaviour<Recorder>(&log, "button");
+  t.Frames(1);
+  log.clear();
+  t->QueueInput({InputEvent::Type::SecondaryClick, {360, 640}});  // under the button
+  t->QueueInput({InputEvent::Type::SecondaryClick, {460, 640}});  // the tile alone
+  t->QueueInput({InputEvent::Type::Undo, {}});
+  t.Frames(1);
+  EXPECT_TRUE(t->UndoPressedThisFrame());
+  t.Frames(1);
+  EXPECT_FALSE(t->UndoPressedThisFrame());
+  std::erase_if(log, [](const std::string& s) { return s.ends_with(".Update"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"tile.RightClick"}));
 }
 
 TEST(Engine, RandomIsSeededAndStaysInItsRanges) {

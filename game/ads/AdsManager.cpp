@@ -59,6 +59,21 @@ void AdsManager::ShowRewardAD(int adtype) {
     Log::Info("ads: no rewarded ad controller; request dropped");
 }
 
+bool AdsManager::ShowRewardAD(int adtype, std::function<void()> grant) {
+  rewardAdType = adtype;
+  auto* c = gameObject().GetBehaviour<RewardController>();
+  if (!c || !c->HasLoadedAd()) return false;
+  m_rewardGrant = std::move(grant);
+  c->UserChoseToWatchAd();
+  return true;
+}
+
+void AdsManager::RewardAfterWatchingAd() {
+  std::function<void()> grant = std::move(m_rewardGrant);
+  m_rewardGrant = nullptr;
+  if (grant) grant();
+}
+
 void AdsManager::SendAnalyticsReport(const std::string& text_1, const std::string& text_2,
                                      const std::string& eventName) {
   const std::string content(AnalyticsSdk::ParameterContent);

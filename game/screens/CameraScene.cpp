@@ -41,13 +41,17 @@ void SlidePanel(TweenComer* marker, bool horizontal, float fromOffset, float toO
                                    CameraScene::kSlideSeconds, Ease::SineInOut,
                                    [place](float v, float) { place(v); });
 }
-// Reduced motion: the sky's colour over the whole screen, from `from` to `to`
-// opaque, under the camera's key so a change replaces a running fade as it
-// would a slide. The cover never takes a press (the shield does that).
-void Fade(GameObject* camera, float from, float to, std::function<void()> done = {}) {
+// Reduced motion: the sky's colour over the whole screen, from where it
+// stands (opaque for a scene that has just started, clear for one that has
+// none) to `to`, under the camera's key, so a change replaces a running fade
+// as it would a slide. The cover never takes a press (the shield does that).
+void Fade(GameObject* camera, float to, std::function<void()> done = {}) {
   Engine& e = Engine::Current();
   GameObject* cover = e.Find("SceneFade");
-  if (!cover) {
+  float from = to > 0 ? 0.f : 1.f;
+  if (cover) {
+    from = cover->GetBehaviour<Image>()->color.a;
+  } else {
     cover = e.CreateObject("SceneFade");
     cover->AddBehaviour<Canvas>()->sortingOrder = kFadeOrder;
     Color sky = ScreensConfig::Current().sky;
@@ -60,15 +64,15 @@ void Fade(GameObject* camera, float from, float to, std::function<void()> done =
     Engine::Current().MarkDirty();
   };
   show(from);
-  Engine::Current().Tweens().Start(camera, CameraKey(*camera), from, to, CameraScene::kFadeSeconds, Ease::SineInOut,
-                                   [show](float v, float) { show(v); }, std::move(done));
+  e.Tweens().Start(camera, CameraKey(*camera), from, to, CameraScene::kFadeSeconds, Ease::SineInOut,
+                   [show](float v, float) { show(v); }, std::move(done));
 }
 }  // namespace
 
 void CameraScene::Start() {
   Engine& e = Engine::Current();
   if (Motion::Reduced()) {
-    Fade(&gameObject(), 1, 0, [] {
+    Fade(&gameObject(), 0, [] {
       Engine& engine = Engine::Current();
       if (GameObject* cover = engine.Find("SceneFade")) engine.Destroy(cover);
     });
@@ -97,7 +101,7 @@ void CameraScene::ChangeScene(const std::string& sceneName) {
   scene->m_leaving = true;
   scene->RaiseShield();
   if (Motion::Reduced()) {
-    Fade(&scene->gameObject(), 0, 1, [sceneName] { Engine::Current().LoadScene(sceneName); });
+    Fade(&scene->gameObject(), 1, [sceneName] { Engine::Current().LoadScene(sceneName); });
     return;
   }
   MoveCamera(&scene->gameObject(), 0, -kCameraSlide, kSlideSeconds,

@@ -404,6 +404,7 @@ nlohmann::json Engine::Dump() const {
     j["rotation"] = o->RotationZ();
     j["id"] = o->GetInstanceID();
     if (auto drawn = DrawnRectOf(*o)) DumpRect(j, "rect", *drawn);
+    if (auto target = m_input.TargetOf(*o)) DumpRect(j, "target", *target);
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }

@@ -37,6 +37,7 @@ void InputRouter::Handle(const InputEvent& e) {
     case InputEvent::Type::PointerUp: PointerUpAt(e.pos); break;
     case InputEvent::Type::Wheel: Scroll(e.wheel); break;
     case InputEvent::Type::Back: m_backPressed = true; break;
+    case InputEvent::Type::Key: m_keys.push_back(e.keyPress); break;
     default: break;
   }
 }

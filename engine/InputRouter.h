@@ -18,6 +18,7 @@
 // Main thread only.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "engine/Input.h"
@@ -31,13 +32,18 @@ class InputRouter {
  public:
   InputRouter(Engine& engine, const RenderList& drawables) : m_engine(engine), m_drawables(drawables) {}
 
-  void BeginFrame() { m_backPressed = false; }
+  void BeginFrame() {
+    m_backPressed = false;
+    m_keys.clear();
+  }
   void Handle(const InputEvent& e);
   void Reset();
 
   void SetBlocker(std::function<bool(const InputEvent&)> blocker) { m_blocker = std::move(blocker); }
   const PointerState& Pointer() const { return m_pointer; }
   bool BackPressed() const { return m_backPressed; }
+  // The keys that went down since the frame began, in order.
+  const std::vector<KeyPress>& KeysPressed() const { return m_keys; }
 
   // What of the UI a press at a canvas point reaches: the top-most raycast
   // target under it, or the control whose touch target holds it.
@@ -67,6 +73,7 @@ class InputRouter {
   std::function<bool(const InputEvent&)> m_blocker;
   PointerState m_pointer;
   bool m_backPressed = false;
+  std::vector<KeyPress> m_keys;
   ObjectRef m_pressedWorld;  // capture: gets the release
   ObjectRef m_pressedUI;
   ObjectRef m_dragUI;

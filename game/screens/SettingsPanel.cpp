@@ -25,8 +25,6 @@ constexpr Vec2 kArtSize{600, 720};   // panel.svg as drawn
 constexpr float kArtHeaderY = 85;    // its header band's middle, from the top
 constexpr float kRowPitch = 105;
 constexpr float kBadgeX = -212, kCaptionX = -162, kSwitchX = 196;
-constexpr Vec2 kSwitchSize{128, 72};
-constexpr Vec2 kSwitchHitArea{170, 100};  // a thumb is bigger than the switch
 
 struct Row {
   const char* name;
@@ -44,20 +42,6 @@ const Row kWaterPattern{"WaterPatternToggle", "Patterned water", "icon_pattern",
                         &SettingsPanel::OnClickToggleWaterPattern};
 const Row kFullscreen{"FullscreenToggle", "Full screen", "icon_fullscreen", &ScreensConfig::play,
                       &SettingsPanel::OnClickToggleFullscreen};
-
-// A sliding on/off switch: the track with its knob, one picture a state.
-Toggle* SlideSwitch(GameObject* parent, const std::string& name, Vec2 pos) {
-  GameObject* o = Group(parent, name, pos);
-  o->AddBehaviour<Image>("", kSwitchHitArea, Color{0, 0, 0, 0});
-  GameObject* on = Picture(o, "On", "switch_on", kSwitchSize, {0, 0});
-  GameObject* off = Picture(o, "Off", "switch_off", kSwitchSize, {0, 0});
-  auto* t = o->AddBehaviour<Toggle>();
-  t->SetColors(ButtonColors());
-  t->graphic = on;
-  t->offGraphic = off;
-  t->SetIsOnWithoutNotify(t->isOn());
-  return t;
-}
 
 void AddRow(GameObject* panel, const Row& row, float y) {
   const ScreensConfig& c = Palette();

@@ -40,6 +40,7 @@ std::vector<Screen> Screens() {
   return {
       {"loading", "", "wait 30\n"},
       {"home", "--scene Home", "wait 240\n"},
+      {"settings", "--scene Home", "wait 240\ntap-object SettingsButton\nwait 30\n"},
       {"packs", "--scene WorldSelection", "wait 120\n"},
       {"levels", "--scene LevelSelection --pack beginner", "wait 120\n"},
       {"board", "--scene Game --pack beginner --level 1 --seed 11", "wait 240\n"},

@@ -191,7 +191,7 @@ bool AdOverlay::HandleInput(const InputEvent& e) {
       return press != Press::None || covered;
     }
     case T::Wheel:
-    case T::Undo:
+    case T::Key:  // the keys play the game, not what covers it
       return covered;
     case T::SecondaryClick:
       return covered || BannerAt(e.pos).has_value();

@@ -165,7 +165,7 @@ std::string BoardTools::Summary() const {
 }
 
 void BoardTools::Update() {
-  if (Engine::Current().UndoPressedThisFrame()) Undo();
+  if (Engine::Current().KeyPressedThisFrame(kUndoKey)) Undo();
 }
 
 void BoardTools::Refresh() {

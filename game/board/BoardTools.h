@@ -24,6 +24,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 
 class Party;
 class Pipe;
@@ -36,6 +37,7 @@ class BoardTools : public Behaviour {
   static constexpr const char* kRestartButton = "RestartButton";
   static constexpr const char* kHintButton = "HintButton";
   static constexpr float kGlowSeconds = 1.2f;
+  static constexpr KeyPress kUndoKey{Key::Z, false, true, false};  // Ctrl+Z
 
   // How a hint is paid for, set by the screens: it calls `grant` once the
   // hint is earned (at once when no ad can be shown). Unset: hints are free.

@@ -104,7 +104,8 @@ class Pipe : public Behaviour {
   Position RelativePosition(const Pipe* other) const;
 
   void HideWater();
-  void ShowWater();
+  // Shows the water, which enters from `from` (the source above, for none).
+  void ShowWater(const Pipe* from = nullptr);
   bool WaterShown() const;
   std::string ToString() const;
 
@@ -116,6 +117,9 @@ class Pipe : public Behaviour {
   void TurnIn();
   // A glow over the tile that fades over `seconds` (a hint's mark).
   void Glow(float seconds);
+  // What a tap does, for the keyboard: the flow stops and, unless the level
+  // is over, the tile turns a quarter counter-clockwise (a move).
+  void Tap();
   void MatchClosestAngle();
   void MoveToAngle(float angle);
   void Highlight();

@@ -70,7 +70,7 @@ TEST_F(AdOverlayTest, WithNothingOnScreenInputGoesToTheGame) {
   EXPECT_EQ(game->ups, 1);
 }
 
-TEST_F(AdOverlayTest, TheUndoKeyReachesTheGameOnlyWhileNoAdCoversIt) {
+TEST_F(AdOverlayTest, KeysReachTheGameOnlyWhileNoAdCoversIt) {
   const struct {
     bool adShown;
     bool reachesGame;
@@ -78,9 +78,11 @@ TEST_F(AdOverlayTest, TheUndoKeyReachesTheGameOnlyWhileNoAdCoversIt) {
   for (const auto& c : cases) {
     std::shared_ptr<InterstitialAd> ad;
     if (c.adShown) ad = ShowInterstitial();
-    world.test->QueueInput({InputEvent::Type::Undo, {}});
+    InputEvent undo{InputEvent::Type::Key, {}};
+    undo.keyPress = {Key::Z, false, true, false};
+    world.test->QueueInput(undo);
     world.Frames(1);
-    EXPECT_EQ(world.test->UndoPressedThisFrame(), c.reachesGame) << "ad shown: " << c.adShown;
+    EXPECT_EQ(world.test->KeyPressedThisFrame(undo.keyPress), c.reachesGame) << "ad shown: " << c.adShown;
   }
 }
 

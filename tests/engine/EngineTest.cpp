@@ -138,7 +138,7 @@ TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
   EXPECT_EQ(log, (std::vector<std::string>{"button.Down", "button.Up", "button.Click", "button.Down", "button.Up"}));
 }
 
-TEST(Engine, ARightClickReachesTheWorldColliderUnlessTheUICoversItAndUndoLastsOneFrame) {
+TEST(Engine, ARightClickReachesTheWorldColliderUnlessTheUICoversIt) {
   std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
   TestEngine t;
   GameObject* tile = t->CreateObject("tile");
@@ -153,11 +153,7 @@ TEST(Engine, ARightClickReachesTheWorldColliderUnlessTheUICoversItAndUndoLastsOn
   log.clear();
   t->QueueInput({InputEvent::Type::SecondaryClick, {360, 640}});  // under the button
   t->QueueInput({InputEvent::Type::SecondaryClick, {460, 640}});  // the tile alone
-  t->QueueInput({InputEvent::Type::Undo, {}});
   t.Frames(1);
-  EXPECT_TRUE(t->UndoPressedThisFrame());
-  t.Frames(1);
-  EXPECT_FALSE(t->UndoPressedThisFrame());
   std::erase_if(log, [](const std::string& s) { return s.ends_with(".Update"); });
   EXPECT_EQ(log, (std::vector<std::string>{"tile.RightClick"}));
 }

@@ -53,6 +53,7 @@ TEST_F(BoardToolsTest, AMoveIsATapClockwiseTurnOrDragThatLeavesATileAtAnotherOri
     int moves;
   } cases[] = {
       {"tap", [&] { Tap(3, 5); }, 180, 1},
+      {"tap from the keyboard", [&] { At(3, 5)->Tap(); }, 180, 1},
       {"right click", [&] { RightClick(3, 5); }, 0, 1},
       {"long press",
        [&] {

@@ -113,9 +113,9 @@ TEST(Engine, TheReleaseGoesToTheObjectThatTookThePress) {
   EXPECT_EQ(log, (std::vector<std::string>{"left.Down", "left.Up"}));
 }
 
-TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
-  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
-  TestEngine t;
+// A world tile 4 units wide under a UI button of 100 canvas units, both in
+// the middle of the screen, both writing to `log`.
+void TileUnderButton(TestEngine& t, std::vector<std::string>& log) {
   GameObject* tile = t->CreateObject("tile");
   tile->AddBehaviour<Collider>(Vec2{4, 4});
   tile->AddBehaviour<Recorder>(&log, "tile");
@@ -126,6 +126,12 @@ TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
   button->AddBehaviour<Recorder>(&log, "button");
   t.Frames(1);
   log.clear();
+}
+
+TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
+  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
+  TestEngine t;
+  TileUnderButton(t, log);
   t.Press({360, 640});
   t.Frames(1);
   t.Release({365, 645});
@@ -141,16 +147,7 @@ TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
 TEST(Engine, ARightClickReachesTheWorldColliderUnlessTheUICoversIt) {
   std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
   TestEngine t;
-  GameObject* tile = t->CreateObject("tile");
-  tile->AddBehaviour<Collider>(Vec2{4, 4});
-  tile->AddBehaviour<Recorder>(&log, "tile");
-  GameObject* canvas = t->CreateObject("Canvas");
-  canvas->AddBehaviour<Canvas>();
-  GameObject* button = t->CreateObject("button", canvas);
-  button->AddBehaviour<Image>("", Vec2{100, 100});
-  button->AddBehaviour<Recorder>(&log, "button");
-  t.Frames(1);
-  log.clear();
+  TileUnderButton(t, log);
   t->QueueInput({InputEvent::Type::SecondaryClick, {360, 640}});  // under the button
   t->QueueInput({InputEvent::Type::SecondaryClick, {460, 640}});  // the tile alone
   t.Frames(1);

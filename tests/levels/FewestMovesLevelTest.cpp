@@ -48,33 +48,21 @@ int PathTilesOutOfPlace(const Level& level, const MovesCheck::TurnBoard& b) {
   return out;
 }
 
-TEST(FewestMovesOnLevels, EveryLevelCountsNoMoreThanItsSolvedPathAndNothingWhenLaidOut) {
-  constexpr unsigned kSeed = 5;
-  std::mt19937 rng(kSeed);
-  for (const PackInfo& pack : PackInfo::All()) {
-    std::unique_ptr<World> world = MakeWorldByKey(pack.key);
-    for (int id = 1; id <= world->Count(); ++id) {
-      const Level& level = *world->Get(id);
-      const MovesCheck::TurnBoard start = Board(level, rng, false);
-      const int moves = FewestMoves::Count(start.Sides());
-      ASSERT_GE(moves, 0) << pack.key << " " << id << ", seed " << kSeed;
-      ASSERT_LE(moves, PathTilesOutOfPlace(level, start)) << pack.key << " " << id << ", seed " << kSeed;
-      ASSERT_EQ(FewestMoves::Count(Board(level, rng, true).Sides()), 0) << pack.key << " " << id;
-    }
-  }
-}
-
-TEST(FewestMovesOnLevels, OnEveryLevelItMatchesEveryRoute) {
+TEST(FewestMovesOnLevels, OnEveryLevelItMatchesEveryRouteNeverPassesTheSolvedPathAndIsNoneWhenLaidOut) {
   constexpr unsigned kSeed = 11;
   std::mt19937 rng(kSeed);
   int belowThePath = 0;
   for (const PackInfo& pack : PackInfo::All()) {
     std::unique_ptr<World> world = MakeWorldByKey(pack.key);
     for (int id = 1; id <= world->Count(); ++id) {
+      SCOPED_TRACE(std::string(pack.key) + " " + std::to_string(id) + ", seed " + std::to_string(kSeed));
       const Level& level = *world->Get(id);
       const MovesCheck::TurnBoard start = Board(level, rng, false);
       const int moves = FewestMoves::Count(start.Sides());
-      ASSERT_EQ(moves, MovesCheck::EveryRoute(start.Sides())) << pack.key << " " << id << ", seed " << kSeed;
+      ASSERT_GE(moves, 0);
+      ASSERT_EQ(moves, MovesCheck::EveryRoute(start.Sides()));
+      ASSERT_LE(moves, PathTilesOutOfPlace(level, start));
+      ASSERT_EQ(FewestMoves::Count(Board(level, rng, true).Sides()), 0);
       belowThePath += moves < PathTilesOutOfPlace(level, start);
     }
   }

@@ -61,11 +61,15 @@ void AdsManager::ShowRewardAD(int adtype) {
 
 bool AdsManager::ShowRewardAD(int adtype, std::function<void()> grant) {
   rewardAdType = adtype;
-  auto* c = gameObject().GetBehaviour<RewardController>();
-  if (!c || !c->HasLoadedAd()) return false;
+  if (!RewardAdLoaded()) return false;
   m_rewardGrant = std::move(grant);
-  c->UserChoseToWatchAd();
+  gameObject().GetBehaviour<RewardController>()->UserChoseToWatchAd();
   return true;
+}
+
+bool AdsManager::RewardAdLoaded() const {
+  auto* c = gameObject().GetBehaviour<RewardController>();
+  return c && c->HasLoadedAd();
 }
 
 void AdsManager::RewardAfterWatchingAd() {

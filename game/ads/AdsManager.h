@@ -63,6 +63,8 @@ class AdsManager : public Behaviour, public AdsConfig {
   // What an earned reward grants: the grant of the request that showed the
   // ad, run once (a hint on the board); nothing without one.
   void RewardAfterWatchingAd();
+  // Whether ShowRewardAD would show an ad now.
+  bool RewardAdLoaded() const;
   bool HasRewardGrant() const { return static_cast<bool>(m_rewardGrant); }
   // The ad type a hint asks for.
   static constexpr int32_t kRewardHint = 1;

@@ -13,6 +13,7 @@
 #include "game/board/BoardTemplates.h"
 #include "game/board/BoardView.h"
 #include "game/board/Pipe.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/BannerStrip.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
@@ -30,6 +31,22 @@ class FollowTint : public Behaviour {
   Handle<Image> from, to;
   void Update() override {
     if (from && to && to->stateTint != from->stateTint) to->stateTint = from->stateTint;
+  }
+};
+
+// Shows its picture while a rewarded ad is loaded and the button it sits on
+// works: the hint is paid with that ad (with none, it is free and the badge away).
+class RewardBadge : public Behaviour {
+ public:
+  ObjectRef badge;
+  void Update() override {
+    auto* button = gameObject().GetBehaviour<Button>();
+    const bool loaded =
+        button && button->interactable() && AdsManager::Instance && AdsManager::Instance->RewardAdLoaded();
+    if (badge && badge->ActiveSelf() != loaded) {
+      badge->SetActive(loaded);
+      Engine::Current().MarkDirty();
+    }
   }
 };
 
@@ -99,6 +116,10 @@ void Build() {
       if (BoardTools* t = BoardTools::Current()) (t->*use)();
     });
   }
+  GameObject* hint = bar->FindChild(BoardTools::kHintButton);
+  GameObject* badge = ScreenKit::Picture(hint, "AdBadge", "ad_badge", {34, 34}, {30, 30});
+  badge->SetActive(false);
+  hint->AddBehaviour<RewardBadge>()->badge = badge;
 
   BoardPieces::BuildParty();
 }

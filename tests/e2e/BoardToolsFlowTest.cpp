@@ -78,9 +78,10 @@ TEST(BoardToolsFlow, AHintTurnsThePathTileNearestTheSourceIntoPlaceWithOrWithout
     const char* name;
     const char* ads;
     const char* paid;
+    bool badge;  // the hint button shows it is paid with an ad
   } cases[] = {
-      {"filling", "--ads fill=1,latency=0.2,watch_time=2,auto_close=3", "hint: a rewarded ad pays for it"},
-      {"empty", "--ads fill=0", "hint: no rewarded ad loaded, given anyway"},
+      {"filling", "--ads fill=1,latency=0.2,watch_time=2,auto_close=3", "hint: a rewarded ad pays for it", true},
+      {"empty", "--ads fill=0", "hint: no rewarded ad loaded, given anyway", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +92,7 @@ TEST(BoardToolsFlow, AHintTurnsThePathTileNearestTheSourceIntoPlaceWithOrWithout
     const Board before = ReadBoard(run.Json("before.json"));
     const Board after = ReadBoard(run.Json("after.json"));
     const Cell hinted = FirstOutOfPlace(level, before);
+    EXPECT_EQ(Named(run.Json("before.json"), "AdBadge")["active"], c.badge);
     EXPECT_TRUE(run.Logged(c.paid)) << run.log;
     EXPECT_TRUE(run.Logged("hint: tile [" + std::to_string(hinted.dx) + "," + std::to_string(hinted.dy) + "]"))
         << run.log;

@@ -73,6 +73,8 @@ class BoardTools : public Behaviour {
   std::string Summary() const;
 
   void Awake() override;
+  // After the party's: a board that could not be laid shows its tools off.
+  void Start() override { Refresh(); }
   void Update() override;
   void DumpFields(nlohmann::json& out) const override;
 

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Motion.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/BoardTools.h"
 #include "game/board/Party.h"
@@ -334,10 +335,11 @@ void Pipe::Glow(float seconds) {
   GameObject* glow = e.InstantiateUnder("HintGlow", &gameObject());
   auto* sprite = glow->GetBehaviour<SpriteRenderer>();
   if (!sprite) return;
-  // Two soft pulses, fading out; then the glow goes.
+  // Two soft pulses, fading out (with less motion, the fade alone); then the glow goes.
+  const bool pulsing = !Motion::Reduced();
   e.Tweens().Start(glow, "Glow" + std::to_string(glow->GetInstanceID()), 0.f, 1.f, seconds, Ease::Linear,
-                   [sprite](float t, float) {
-                     const float pulse = 0.5f + 0.5f * std::cos(t * 4.f * 3.14159265f);
+                   [sprite, pulsing](float t, float) {
+                     const float pulse = pulsing ? 0.5f + 0.5f * std::cos(t * 4.f * 3.14159265f) : 1.f;
                      sprite->color.a = (1.f - t) * (0.55f + 0.45f * pulse);
                    },
                    [glow] { Engine::Current().Destroy(glow); });

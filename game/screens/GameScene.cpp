@@ -106,9 +106,9 @@ void Build() {
     float x;
     void (BoardTools::*use)();
   } tools[] = {
-      {BoardTools::kUndoButton, "icon_undo", palette.toggle, 88, &BoardTools::Undo},
-      {BoardTools::kRestartButton, "icon_restart", palette.toggle, 192, &BoardTools::Restart},
-      {BoardTools::kHintButton, "icon_hint", palette.home, 296, &BoardTools::AskForHint},
+      {BoardTools::kUndoButton, "icon_undo", palette.toggle, 84, &BoardTools::Undo},
+      {BoardTools::kRestartButton, "icon_restart", palette.toggle, 188, &BoardTools::Restart},
+      {BoardTools::kHintButton, "icon_hint", palette.home, 292, &BoardTools::AskForHint},
   };
   for (const auto& tool : tools) {
     Button* b = ToolButton(bar, tool.name, tool.icon, tool.tint, {tool.x, 0});

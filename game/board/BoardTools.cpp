@@ -121,7 +121,8 @@ void BoardTools::Restart() {
 
 Pipe* BoardTools::HintTile() const {
   if (!m_level) return nullptr;
-  for (const LevelPath::Cell& c : LevelPath::Trace(*m_level).Cells()) {
+  const LevelPath trace = LevelPath::Trace(*m_level);  // Cells() views into it
+  for (const LevelPath::Cell& c : trace.Cells()) {
     Pipe* tile = Pipe::GetByDiscreteCoordinate(c.column, c.row);
     if (!tile) return nullptr;
     const int32_t code = m_level->grid[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)];

@@ -158,7 +158,8 @@ TEST_F(BoardToolsTest, RestartLaysEveryTileAtItsStartAngleTurningInAndCountsAfre
 // The solved path's tiles, source first, that are not yet open as it needs.
 std::vector<Pipe*> OutOfPlace(const Level& level) {
   std::vector<Pipe*> out;
-  for (const LevelPath::Cell& c : LevelPath::Trace(level).Cells()) {
+  const LevelPath trace = LevelPath::Trace(level);  // Cells() views into it
+  for (const LevelPath::Cell& c : trace.Cells()) {
     Pipe* p = Pipe::GetByDiscreteCoordinate(c.column, c.row);
     const bool onEnd = (c.row == 7 && c.column == level.start) || (c.row == 0 && c.column == level.end);
     if (p->OpenSides() != TileRules::SolvedSides(level.grid[c.row][c.column], onEnd)) out.push_back(p);

@@ -41,7 +41,8 @@ MovesCheck::TurnBoard Board(const Level& level, std::mt19937& rng, bool solved) 
 // The solved path's tiles not yet open as the path needs them.
 int PathTilesOutOfPlace(const Level& level, const MovesCheck::TurnBoard& b) {
   int out = 0;
-  for (const LevelPath::Cell& c : LevelPath::Trace(level).Cells()) {
+  const LevelPath trace = LevelPath::Trace(level);  // Cells() views into it
+  for (const LevelPath::Cell& c : trace.Cells()) {
     const int32_t code = level.grid[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)];
     out += b.Open(c.row * kColumns + c.column) != SolvedSides(code, OnEnd(level, c.row, c.column));
   }

@@ -40,18 +40,25 @@ class LevelGrid : public ScreenFixture {
 
 enum class Look { Passed, Open, Locked };
 
+// A level's state as its button shows it, checking that the colour, the
+// lock and the number's colour all tell the same.
 Look LookOf(GameObject* b) {
+  const ScreensConfig& palette = ScreensConfig::Current();
   auto* button = b->GetBehaviour<Button>();
+  const Color number = b->FindChild("Text")->GetBehaviour<Text>()->style.color;
+  auto rgb = [](Color c) { return Color{c.r, c.g, c.b}; };
   if (!button->interactable()) {
     EXPECT_TRUE(b->Child(1)->ActiveSelf());
-    EXPECT_EQ(b->GetBehaviour<Image>()->color, ScreensConfig::Current().levelLocked);
+    EXPECT_EQ(b->GetBehaviour<Image>()->color, palette.levelLocked);
+    EXPECT_EQ(rgb(number), rgb(palette.text));
     return Look::Locked;
   }
   EXPECT_FALSE(b->Child(1)->ActiveSelf());
   const Color c = b->GetBehaviour<Image>()->color;
-  const ScreensConfig& palette = ScreensConfig::Current();
   EXPECT_TRUE(c == palette.levelPassed || c == palette.levelOpen);
-  return c == palette.levelPassed ? Look::Passed : Look::Open;
+  const bool passed = c == palette.levelPassed;
+  EXPECT_EQ(number, passed ? palette.text : palette.panelText);
+  return passed ? Look::Passed : Look::Open;
 }
 
 TEST_F(LevelGrid, EveryLevelHasANumberedButtonMarkedByTheProgress) {

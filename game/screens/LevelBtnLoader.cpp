@@ -67,6 +67,7 @@ void LevelBtnLoader::Start() {
     image->color = locked ? palette.levelLocked : passed ? palette.levelPassed : palette.levelOpen;
     if (locked) button->SetInteractable(false);
     if (GameObject* lock = o->Child(1)) lock->SetActive(locked);
+    if (GameObject* check = o->Child(2)) check->SetActive(passed);
   }
   if (count > 0) ScrollTo(content, std::min(best + 1, count));
 }

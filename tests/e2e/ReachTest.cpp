@@ -139,6 +139,7 @@ std::vector<Screen> Screens() {
   return {
       {"loading", "", "wait 30\n"},
       {"home", "--scene Home", "wait 240\n"},
+      {"settings", "--scene Home", "wait 240\ntap-object SettingsButton\nwait 30\n", "Canvas/SettingsPanel/"},
       {"packs", "--scene WorldSelection", "wait 120\n"},
       {"levels", "--scene LevelSelection --pack beginner", "wait 120\n"},
       {"board", first, "wait 240\n"},
@@ -236,7 +237,10 @@ TEST_F(Reach, EveryTextStandsOutFromWhatLiesBehindIt) {
       const std::optional<double> contrast =
           TextContrast(shot, box, Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()});
       const std::string what = path + " \"" + o["text"].get<std::string>() + "\"";
-      ASSERT_TRUE(contrast) << what << ": its glyphs are not found in its colour";
+      if (!contrast) {
+        ADD_FAILURE() << what << ": its glyphs are not found in its colour";
+        continue;
+      }
       EXPECT_GE(*contrast, 4.5) << what;
       ++measured;
     }

@@ -52,7 +52,6 @@ struct Picture {
     rgb.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0));
     SDL_FreeSurface(loaded);
   }
-  bool Has(int x, int y) const { return rgb && x >= 0 && y >= 0 && x < rgb->w && y < rgb->h; }
   const uint8_t* At(int x, int y) const { return static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3; }
   double LuminanceAt(int x, int y) const {
     const uint8_t* p = At(x, y);

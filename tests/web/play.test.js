@@ -6,9 +6,10 @@
 // dump, the water at the drain and the level-complete panel; the page hidden
 // and shown again (pause and resume, the app-open ad on return); the progress
 // read back after a reload with the network gone (the service worker serves
-// the site); a corrupt stored prefs.json moved aside; the home screen's link
-// and invitation (share sheet, clipboard) and level 5's rate prompt opening
-// the store's page. Every screen is saved as a PNG in
+// the site, and the backdrop the page shows around the canvas); a corrupt
+// stored prefs.json moved aside; the home screen's link and invitation (share
+// sheet, clipboard) and level 5's rate prompt opening the store's page; the
+// home screen at a landscape and a tablet viewport. Every screen is saved as a PNG in
 // the output folder, with log.txt (the game's log) and measures.json: the
 // gzip size of the site, navigation to the first drawn frame, frames per
 // second while tiles turn and the page's memory (written down, never
@@ -323,6 +324,15 @@ async function main() {
     const prefsAgain = JSON.parse(await offline.evaluate(() => window.aqueduct.dataFile('prefs.json')));
     check(prefsAgain.best_passed_beginner === 1, 'the progress did not survive the reload: ' + JSON.stringify(prefsAgain));
     await screenshot(offline, 'levels-after-reload-offline');
+    // Around the 9:16 canvas the page shows the game's backdrop, kept offline too.
+    const backdrop = await offline.evaluate(async () => {
+      const url = getComputedStyle(document.body, '::before').backgroundImage.match(/url\("?(.*?)"?\)/);
+      if (!url) return 'no picture behind the page';
+      const img = new Image();
+      img.src = url[1];
+      return img.decode().then(() => `${url[1]} ${img.naturalWidth}x${img.naturalHeight}`, () => url[1] + ' does not load');
+    });
+    check(/\/background\.svg 720x1280$/.test(backdrop), 'the letterbox backdrop offline: ' + backdrop);
     await offline.close();
     await context.setOffline(false);
 
@@ -410,6 +420,17 @@ async function main() {
     const rated = await opened(sharing, five, () => tapObject(five, 'YesNoDialog/Yes'));
     check(rated.url() === storePage, `"Rate" opened ${rated.url()}, not ${storePage}`);
     await sharing.close();
+
+    // The letterbox at a landscape phone's and a tablet's viewport.
+    for (const [name, width, height] of [['landscape', 844, 390], ['tablet', 768, 1024]]) {
+      const wide = await browser.newContext({ ...PHONE, viewport: { width, height } });
+      const page = await newPage(wide);
+      await page.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Home');
+      await waitFor(page, 'the home screen ' + name, d => d.scene === 'Home' && object(d, 'PlayButton'));
+      await page.waitForTimeout(1200);
+      await screenshot(page, 'home-' + name);
+      await wide.close();
+    }
 
     Object.assign(measures, siteSize());
     fs.writeFileSync(path.join(out, 'measures.json'), JSON.stringify(measures, null, 1) + '\n');

@@ -97,13 +97,17 @@ class Pipe : public Behaviour {
   Position RelativePosition(const Pipe* other) const;
 
   void HideWater();
-  void ShowWater();
+  // Shows the water, which enters from `from` (the source above, for none).
+  void ShowWater(const Pipe* from = nullptr);
   bool WaterShown() const;
   std::string ToString() const;
 
   // --- turning (touch) ---
   bool HasDraggedFew() const;
   void TurnCounterClock();
+  // What a tap does, for the keyboard: the flow stops and, unless the level
+  // is over, the tile turns a quarter counter-clockwise.
+  void Tap();
   void MatchClosestAngle();
   void MoveToAngle(float angle);
   void Highlight();

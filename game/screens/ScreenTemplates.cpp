@@ -12,6 +12,7 @@
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/screens/TweenComer.h"
 
 using namespace ScreenKit;
@@ -97,5 +98,6 @@ void Register(TemplateRegistry& templates) {
   templates.Add("BlackOverlay", BuildBlackOverlay);
   templates.Add("GameOverPanel", BuildGameOverPanel);
   templates.Add("YesNoDialog", BuildYesNoDialog);
+  templates.Add(SettingsPanel::kTemplate, SettingsPanel::Build);
 }
 }  // namespace ScreenTemplates

@@ -82,13 +82,19 @@ async function nextFrame(page) {
   await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
-// The fingers on the screen after this event, [{ x, y }, ...], each one's id
-// its place in the list: fingers new to the list go down, fingers gone from
-// it are lifted (chromium's touch emulation, over the DevTools protocol).
-async function fingers(page, type, points) {
+// Fingers on the screen step by step, a frame apart: each step lists the
+// fingers down from then on ([{ x, y }, ...], each one's id its place in the
+// list); a finger new to a step goes down, one gone from it is lifted
+// (chromium's touch emulation, over the DevTools protocol).
+async function touchSteps(page, steps) {
   page.cdp = page.cdp || await page.context().newCDPSession(page);
-  await page.cdp.send('Input.dispatchTouchEvent',
-                      { type, touchPoints: points.map((p, id) => p && { x: p.x, y: p.y, id }).filter(Boolean) });
+  let down = 0;
+  for (const [i, points] of steps.entries()) {
+    if (i > 0) await nextFrame(page);
+    const type = points.length === 0 ? 'touchEnd' : points.length > down ? 'touchStart' : 'touchMove';
+    await page.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id })) });
+    down = points.length;
+  }
 }
 
 // Points on an arc round the centre of `rect`, clockwise from right of it to
@@ -102,15 +108,7 @@ async function arcRound(page, rect) {
 
 // A drag along `points` by a finger or by the mouse, a frame at each point.
 const DRAG = {
-  async finger(page, points) {
-    await fingers(page, 'touchStart', [points[0]]);
-    for (const p of points.slice(1)) {
-      await nextFrame(page);
-      await fingers(page, 'touchMove', [p]);
-    }
-    await nextFrame(page);
-    await fingers(page, 'touchEnd', []);
-  },
+  finger: (page, points) => touchSteps(page, [...points.map(p => [p]), []]),
   async mouse(page, points) {
     await page.mouse.move(points[0].x, points[0].y);
     await page.mouse.down();
@@ -199,6 +197,7 @@ function siteSize(dir = site) {
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
+  for (const old of fs.readdirSync(out)) if (old.endsWith('.png')) fs.rmSync(path.join(out, old));  // an earlier run's
   const server = await serve(site);
   const browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--enable-precise-memory-info'] });
   const context = await browser.newContext(PHONE);
@@ -265,13 +264,7 @@ async function main() {
       const now = await page.evaluate(() => window.aqueduct.dump());
       const heldBefore = tileAt(now, held).angle, otherBefore = tileAt(now, other).angle;
       const [a, b] = [await centreOf(page, held.rect), await centreOf(page, other.rect)];
-      await fingers(page, 'touchStart', [a]);
-      await nextFrame(page);
-      await fingers(page, 'touchStart', [a, b]);
-      await nextFrame(page);
-      await fingers(page, 'touchMove', [a]);
-      await nextFrame(page);
-      await fingers(page, 'touchEnd', []);
+      await touchSteps(page, [[a], [a, b], [a], []]);
       const after = await waitFor(page, 'the first finger\'s tap', d => quarter(tileAt(d, held).angle) === quarter(heldBefore + 90) && d, 5);
       check(tileAt(after, other).angle === otherBefore,
             `the second finger turned tile [${other.dx},${other.dy}] from ${otherBefore} to ${tileAt(after, other).angle}`);

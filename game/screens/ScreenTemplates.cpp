@@ -39,9 +39,12 @@ GameObject* BuildLevelButton(GameObject* parent) {
   colors.disabledColor = {1, 1, 1, 1};  // a locked level wears just its own colour
   button->SetColors(colors);
   Label(o, "Text", "", 42, c.panelText, true, {0, 2});
-  // Child 1, shown on locked levels: a lock badge at the corner.
-  GameObject* lock = Picture(o, "Lock", "lock_badge", {50, 50}, {kLevelCell / 2 - 16, -kLevelCell / 2 + 16});
-  lock->SetActive(false);
+  // Child 1, shown on locked levels: a lock badge at the corner; child 2, on
+  // passed levels: a check badge in the same place. Open levels wear none, so
+  // the three read apart without their colours.
+  const Vec2 corner{kLevelCell / 2 - 16, -kLevelCell / 2 + 16};
+  Picture(o, "Lock", "lock_badge", {50, 50}, corner)->SetActive(false);
+  Picture(o, "Check", "check_badge", {50, 50}, corner)->SetActive(false);
   return o;
 }
 

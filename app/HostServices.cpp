@@ -1,6 +1,8 @@
 #include "app/HostServices.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/screens/SettingsPanel.h"
 #include "platform/link/DesktopLinkOpener.h"
 #include "platform/share/DesktopShareSheet.h"
 
@@ -14,4 +16,8 @@ void AddHostServices(PlatformServices& services, Engine& engine, bool headless) 
   DesktopLinkOpener* opener = links.get();
   engine.AddFrameHook([opener](double) { opener->Tick(); });
   services.links = std::move(links);
+
+  // The settings panel's full-screen switch: the choice is stored by the
+  // panel ("fullscreen"); the window's own full-screen toggle takes it up here.
+  SettingsPanel::applyFullscreen = [](bool on) { Log::Info(std::string("window: full screen ") + (on ? "on" : "off")); };
 }

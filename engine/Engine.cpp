@@ -311,6 +311,7 @@ void Engine::RunFrame() {
   bool tweening = m_tweens.Count() > 0;
   m_tweens.Advance(m_dt);
   m_timers.RunDue(false);
+  m_input.Focus().Follow();
 
   bool animating = tweening || m_hadInput || m_dirty || m_drawables.AnyAnimating();
   bool render = !m_screenshots.empty() || m_renderRequested || m_renderEveryFrame ||
@@ -423,6 +424,7 @@ nlohmann::json Engine::Dump() const {
     j["rotation"] = o->RotationZ();
     j["id"] = o->GetInstanceID();
     if (auto drawn = DrawnRectOf(*o)) DumpRect(j, "rect", *drawn);
+    if (auto target = m_input.TargetOf(*o)) DumpRect(j, "target", *target);
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }

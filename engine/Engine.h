@@ -129,6 +129,12 @@ class Engine {
   // --- input ---
   const PointerState& Pointer() const { return m_input.Pointer(); }
   bool BackPressedThisFrame() const { return m_input.BackPressed(); }
+  bool KeyPressedThisFrame(const KeyPress& k) const {
+    for (const KeyPress& p : m_input.KeysPressed())
+      if (p == k) return true;
+    return false;
+  }
+  const std::vector<KeyPress>& KeysPressedThisFrame() const { return m_input.KeysPressed(); }
   Camera* MainCamera() const;
   // Through the main camera's view (without one: 100 canvas units a world
   // unit, the world's origin in the middle of the screen).

@@ -83,14 +83,20 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       want(2, "wait FRAMES");
       c.op = Command::Op::Wait;
       if (!ParseCount(w[1], c.frames)) fail("\"" + w[1] + "\" is not a frame count");
-    } else if (op == "tap" || op == "press" || op == "release") {
+    } else if (op == "tap" || op == "press" || op == "release" || op == "right-click") {
       want(3, (op + " X Y").c_str());
-      c.op = op == "tap" ? Command::Op::Tap : op == "press" ? Command::Op::Press : Command::Op::Release;
+      c.op = op == "tap"       ? Command::Op::Tap
+             : op == "press"   ? Command::Op::Press
+             : op == "release" ? Command::Op::Release
+                               : Command::Op::RightClick;
       coord(1, c.a.x, 720);
       coord(2, c.a.y, 1280);
-    } else if (op == "tap-object" || op == "press-object" || op == "release-object") {
+    } else if (op == "tap-object" || op == "press-object" || op == "release-object" || op == "right-click-object") {
       if (w.size() < 2) fail("expected \"" + op + " PATH [FIELD=VALUE ...]\"");
-      c.op = op == "tap-object" ? Command::Op::Tap : op == "press-object" ? Command::Op::Press : Command::Op::Release;
+      c.op = op == "tap-object"       ? Command::Op::Tap
+             : op == "press-object"   ? Command::Op::Press
+             : op == "release-object" ? Command::Op::Release
+                                      : Command::Op::RightClick;
       c.objectPath = w[1];
       objectFields(c, w.size());
     } else if (op == "drag-object") {
@@ -112,9 +118,15 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       coord(4, c.b.y, 1280);
       if (!ParseCount(w[5], c.frames) || c.frames < 1) fail("\"" + w[5] + "\" is not a frame count of 1 or more");
     } else if (op == "key") {
-      want(2, "key back");
-      if (w[1] != "back") fail("unknown key \"" + w[1] + "\" (only \"back\")");
-      c.op = Command::Op::Back;
+      want(2, "key NAME");
+      if (w[1] == "back") {
+        c.op = Command::Op::Back;
+      } else if (auto k = ParseKeyPress(w[1])) {
+        c.op = Command::Op::Key;
+        c.keyPress = *k;
+      } else {
+        fail("unknown key \"" + w[1] + "\" (back, up, down, left, right, space, enter, tab, z or f11, after shift+, ctrl+ or alt+)");
+      }
     } else if (op == "pause" || op == "resume" || op == "quit") {
       want(1, op.c_str());
       c.op = op == "pause" ? Command::Op::Pause : op == "resume" ? Command::Op::Resume : Command::Op::Quit;
@@ -214,9 +226,18 @@ bool Script::BeforeFrame(Engine& engine) {
       case Command::Op::Release:
         engine.QueueInput({T::PointerUp, PointOf(c, engine)});
         return true;
+      case Command::Op::RightClick:
+        engine.QueueInput({T::SecondaryClick, PointOf(c, engine)});
+        return true;
       case Command::Op::Back:
         engine.QueueInput({T::Back, {}});
         return true;
+      case Command::Op::Key: {
+        InputEvent e{T::Key, {}};
+        e.keyPress = c.keyPress;
+        engine.QueueInput(e);
+        return true;
+      }
       case Command::Op::Pause:
         engine.QueueInput({T::Pause, {}});
         return true;

@@ -5,8 +5,10 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/BoardTemplates.h"
+#include "game/board/BoardTools.h"
 #include "game/board/BoardView.h"
 #include "game/board/Party.h"
+#include "game/board/TileFocus.h"
 #include "game/board/Valve.h"
 #include "game/board/Water.h"
 
@@ -19,7 +21,9 @@ float SourceBandY() { return kBoardSize.y / 2 + kMarkerSize.y / 2; }
 
 void Build() {
   Engine& e = Engine::Current();
-  Sprite("Board", "board", kBoardSize, kPlate)->GetBehaviour<SpriteRenderer>()->opaque = true;
+  GameObject* board = Sprite("Board", "board", kBoardSize, kPlate);
+  board->GetBehaviour<SpriteRenderer>()->opaque = true;
+  board->AddBehaviour<TileFocus>();
 
   const float bandY = SourceBandY();
   GameObject* inlet = Sprite("upperbarlink", "source", kMarkerSize, kMarkers);
@@ -51,6 +55,10 @@ void Build() {
 
 }
 
-void BuildParty() { Engine::Current().CreateObject("Party")->AddBehaviour<Party>(); }
+void BuildParty() {
+  GameObject* o = Engine::Current().CreateObject("Party");
+  o->AddBehaviour<Party>();
+  o->AddBehaviour<BoardTools>();
+}
 
 }  // namespace BoardPieces

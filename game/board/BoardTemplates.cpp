@@ -2,10 +2,12 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Motion.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Registry.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/Pipe.h"
+#include "game/board/WaterPattern.h"
 
 namespace {
 using namespace BoardTemplates;
@@ -15,8 +17,14 @@ GameObject* BuildPipe(GameObject* parent) {
   GameObject* o = e.CreateObject("Pipe", parent);
   o->AddBehaviour<SpriteRenderer>("tile_line", Vec2{1.2f, 1.2f})->sortingOrder = kTiles;
   o->AddBehaviour<Collider>(Vec2{1.2f, 1.2f});
-  Sprite("linew2", "water_line", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
-  Sprite("anglew2", "water_angle", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
+  for (const char* shape : {"line", "angle"}) {
+    const std::string name = shape;
+    GameObject* water = Sprite((name + "w2").c_str(), ("water_" + name).c_str(), {1.2f, 1.2f}, kWaterOverlay, o);
+    // Over the water, drawn after it: the stripes of the patterned water.
+    GameObject* stripes = Sprite("stripes", "", {1.2f, 1.2f}, kWaterOverlay, water);
+    stripes->AddBehaviour<WaterPattern>()->stripes = "water_" + name + "_stripes";
+    water->SetActive(false);
+  }
   o->AddBehaviour<Pipe>();
   return o;
 }
@@ -42,6 +50,13 @@ GameObject* BuildLinkParticle(GameObject* parent) {
   return o;
 }
 
+// A hint's mark over its tile: a warm ring round the cell (Pipe::Glow fades it).
+GameObject* BuildHintGlow(GameObject* parent) {
+  GameObject* o = Sprite("HintGlow", "hint_glow", {1.5f, 1.5f}, kLinks, parent);
+  o->GetBehaviour<SpriteRenderer>()->color.a = 0;
+  return o;
+}
+
 GameObject* BuildFireworks(GameObject* parent) {
   Engine& e = Engine::Current();
   GameObject* o = e.CreateObject("Fireworks", parent);
@@ -62,7 +77,7 @@ GameObject* BuildFireworks(GameObject* parent) {
   p->gravity = {0, -2.2f};
   p->startSize = 0.32f;
   p->endSize = 0.1f;
-  p->spin = 240;
+  p->spin = Motion::Reduced() ? 0 : 240;  // the stars still burst and fall, without turning
   p->playOnAwake = true;
   p->destroyWhenDone = true;
   return o;
@@ -75,6 +90,7 @@ void Register(TemplateRegistry& templates) {
   templates.Add("Pipe", BuildPipe);
   templates.Add("LinkParticle", BuildLinkParticle);
   templates.Add("Fireworks", BuildFireworks);
+  templates.Add("HintGlow", BuildHintGlow);
 }
 
 GameObject* Sprite(const char* name, const char* sprite, Vec2 size, int layer, GameObject* parent) {

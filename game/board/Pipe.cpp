@@ -9,8 +9,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Motion.h"
 #include "engine/SpriteRenderer.h"
+#include "game/board/BoardTools.h"
 #include "game/board/Party.h"
+#include "game/board/WaterPattern.h"
 #include "game/rules/TileRules.h"
 #include "game/audio/MusicManager.h"
 
@@ -180,8 +183,19 @@ Pipe::Position Pipe::RelativePosition(const Pipe* other) const {
 void Pipe::HideWater() {
   if (waterIn) waterIn->SetActive(false);
 }
-void Pipe::ShowWater() {
-  if (waterIn) waterIn->SetActive(true);
+void Pipe::ShowWater(const Pipe* from) {
+  if (!waterIn) return;
+  waterIn->SetActive(true);
+  // Both water pictures run from the tile's left side at angle 0; the water
+  // runs the other way when it enters anywhere else.
+  GameObject* stripes = waterIn->FindChild("stripes");
+  if (auto* pattern = stripes ? stripes->GetBehaviour<WaterPattern>() : nullptr) {
+    static constexpr float kSideAngle[] = {180, 0, 90, 270};  // LEFT, RIGHT, UP, DOWN
+    const Position entry = RelativePosition(from);
+    const float local = kSideAngle[static_cast<int>(entry)] - angle;
+    const int quarter = ((static_cast<int>(std::lround(local / 90)) % 4) + 4) % 4;
+    pattern->Show(quarter != 2);
+  }
 }
 bool Pipe::WaterShown() const { return waterIn && waterIn->ActiveSelf(); }
 
@@ -203,7 +217,9 @@ void Pipe::Awake() {
 
 void Pipe::OnDestroy() { std::erase(Tiles(), this); }
 
-void Pipe::Start() {
+void Pipe::Start() { TurnIn(); }
+
+void Pipe::TurnIn() {
   Engine::Current().Tweens().Start(&gameObject(), Key("RotatePipe"), 0.f, angle, kStartTurnSeconds, Ease::CubicInOut,
                                    [this](float v, float) { Rotate(v); });
 }
@@ -224,6 +240,7 @@ void Pipe::DumpFields(nlohmann::json& out) const {
   out["first"] = first;
   out["last"] = last;
   out["water"] = WaterShown();
+  out["glow"] = gameObject().FindChild("HintGlow") != nullptr;
 }
 
 // ------------------------------------------------------------ turning
@@ -238,11 +255,23 @@ bool Pipe::HasDraggedFew() const { return Vec2::Distance(PointerWorld(), startDr
 void Pipe::OnPointerDown() {
   startDragging = PointerWorld();
   dragging = true;
+  pressedAt = Engine::Current().Time();
+  heldLong = false;
   if (party) party->StopFlowing();
 }
 
 void Pipe::Update() {
-  if (!dragging || HasDraggedFew()) return;
+  if (!dragging || heldLong) return;
+  if (HasDraggedFew()) {
+    // Held still long enough: a clockwise turn, and the rest of the press is spent.
+    if (Engine::Current().Time() - pressedAt >= kLongPressSeconds && !(party && party->over)) {
+      heldLong = true;
+      const float from = angle;
+      TurnClockwise();
+      Moved(from);
+    }
+    return;
+  }
   Vec2 to = PointerWorld() - gameObject().Position().xy();
   float len = to.Length();
   if (len <= 0.f) return;
@@ -257,18 +286,66 @@ void Pipe::Update() {
 
 void Pipe::OnPointerUp() {
   if (party && party->over) return;
-  if (HasDraggedFew())
+  const float from = angle;
+  if (heldLong)
+    heldLong = false;
+  else if (HasDraggedFew())
     TurnCounterClock();
   else
     MatchClosestAngle();
   dragging = false;
   angleWithFingerWhenStartDragging.reset();
+  Moved(from);
+}
+
+void Pipe::OnSecondaryClick() {
+  if ((party && party->over) || dragging) return;
+  if (party) party->StopFlowing();
+  const float from = angle;
+  TurnClockwise();
+  Moved(from);
+}
+
+void Pipe::Moved(float from) const {
+  if (BoardTools* tools = BoardTools::Current()) tools->Moved(*this, from);
+}
+
+void Pipe::Tap(bool clockwise) {
+  if (party) party->StopFlowing();
+  if (party && party->over) return;
+  const float from = angle;
+  if (clockwise)
+    TurnClockwise();
+  else
+    TurnCounterClock();
+  Moved(from);
 }
 
 void Pipe::TurnCounterClock() {
   angle = angle + 90.f;
   while (angle > 360.f) angle -= 360.f;
   MoveToAngle(angle);
+}
+
+void Pipe::TurnClockwise() {
+  angle = angle - 90.f;
+  while (angle < 0.f) angle += 360.f;
+  MoveToAngle(angle);
+}
+
+void Pipe::Glow(float seconds) {
+  Engine& e = Engine::Current();
+  GameObject* glow = e.InstantiateUnder("HintGlow", &gameObject());
+  auto* sprite = glow->GetBehaviour<SpriteRenderer>();
+  if (!sprite) return;
+  // Two soft pulses, fading out (with less motion, the fade alone); then the glow goes.
+  const bool pulsing = !Motion::Reduced();
+  e.Tweens().Start(glow, "Glow" + std::to_string(glow->GetInstanceID()), 0.f, 1.f, seconds, Ease::Linear,
+                   [sprite, pulsing](float t, float) {
+                     const float pulse = pulsing ? 0.5f + 0.5f * std::cos(t * 4.f * 3.14159265f) : 1.f;
+                     sprite->color.a = (1.f - t) * (0.55f + 0.45f * pulse);
+                   },
+                   [glow] { Engine::Current().Destroy(glow); });
 }
 
 void Pipe::MatchClosestAngle() {

@@ -27,6 +27,10 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
       {"tap 800 10", "outside the 720 x 1280 canvas"},
       {"drag 1 2 3 4 0", "frame count of 1 or more"},
       {"key home", "unknown key \"home\""},
+      {"key shift+", "unknown key \"shift+\""},
+      {"key space+shift", "unknown key \"space+shift\""},
+      {"right-click 10", "expected \"right-click X Y\""},
+      {"right-click-object", "expected \"right-click-object PATH [FIELD=VALUE ...]\""},
       {"screenshot", "expected \"screenshot FILE\""},
       {"tap-object", "expected \"tap-object PATH [FIELD=VALUE ...]\""},
       {"press-object Board/Pipe dx", "\"dx\" is not FIELD=VALUE"},
@@ -51,10 +55,11 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
 
 TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
   TestEngine t;
-  Script s = Script::ParseText("tap 100 200\ndrag 10 10 110 10 4\nwait 2 # rest\n", "s");
+  Script s = Script::ParseText("tap 100 200\ndrag 10 10 110 10 4\nwait 2 # rest\nright-click 30 40\n", "s");
   std::vector<std::string> seen;
   t->SetInputBlocker([&](const InputEvent& e) {
-    static const char* names[] = {"down", "move", "up", "wheel", "back", "pause", "resume", "quit", "redraw"};
+    static const char* names[] = {"down",   "move", "up",     "wheel", "back", "pause",
+                                  "resume", "quit", "redraw", "key",   "right"};
     seen.push_back(std::to_string(t->FrameCount()) + ":" + names[static_cast<int>(e.type)] + "@" +
                    std::to_string(static_cast<int>(e.pos.x)));
     return false;
@@ -64,10 +69,31 @@ TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
     t->RunFrame();
     ++frames;
   }
-  EXPECT_EQ(frames, 9);  // 2 (tap) + 5 (drag) + 2 (wait)
-  std::vector<std::string> expected = {"1:down@100", "2:up@100",  "3:down@10", "4:move@35",
-                                       "5:move@60",  "6:move@85", "7:move@110", "7:up@110"};
+  EXPECT_EQ(frames, 10);  // 2 (tap) + 5 (drag) + 2 (wait) + 1 (right click)
+  std::vector<std::string> expected = {"1:down@100", "2:up@100",   "3:down@10", "4:move@35",  "5:move@60",
+                                       "6:move@85",  "7:move@110", "7:up@110",  "10:right@30"};
   EXPECT_EQ(seen, expected);
+}
+
+TEST(Script, KeysReachTheFrameTheyArePressedInWithTheirModifiers) {
+  TestEngine t;
+  Script s = Script::ParseText("key space\nkey shift+space\nwait 1\nkey ctrl+z\nkey alt+enter\nkey back\n", "s");
+  std::vector<std::string> seen;
+  struct Listener : Behaviour {
+    std::vector<std::string>* seen = nullptr;
+    void Update() override {
+      for (const KeyPress& k : Engine::Current().KeysPressedThisFrame())
+        seen->push_back(std::to_string(Engine::Current().FrameCount()) + ":" + KeyPressName(k));
+      if (Engine::Current().BackPressedThisFrame()) seen->push_back(std::to_string(Engine::Current().FrameCount()) + ":back");
+    }
+  };
+  t->CreateObject("listener")->AddBehaviour<Listener>()->seen = &seen;
+  while (s.BeforeFrame(*t)) t->RunFrame();
+  t->RunFrame();
+  const std::vector<std::string> expected = {"1:space", "2:shift+space", "4:ctrl+z", "5:alt+enter", "6:back"};
+  EXPECT_EQ(seen, expected);
+  for (const char* name : {"up", "down", "left", "right", "tab", "shift+tab", "enter", "f11", "ctrl+alt+shift+z"})
+    EXPECT_EQ(KeyPressName(*ParseKeyPress(name)), name);
 }
 
 // Marks a cell the way a board's tile does, for matching dumped fields.

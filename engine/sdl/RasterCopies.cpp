@@ -54,10 +54,7 @@ bool RasterCopies::Lock(SDL_Texture* texture, TintedPicture& out) {
 SDL_Texture* RasterCopies::Fitted(SDL_Texture* raster, int w, int h, int quarters) {
   if (quarters < 0 || quarters > 3 || w <= 0 || h <= 0) return nullptr;
   const Key key{raster, w, h, quarters};
-  if (auto it = m_copies.find(key); it != m_copies.end()) {
-    it->second.usedIn = m_visit;
-    return it->second.texture;
-  }
+  if (auto it = m_copies.find(key); it != m_copies.end()) return Use(it->second);
   int rw = 0, rh = 0;
   if (SDL_QueryTexture(raster, nullptr, nullptr, &rw, &rh) != 0) return nullptr;
   if (quarters == 0 && rw == w && rh == h) return nullptr;  // the raster itself, as it is
@@ -74,8 +71,7 @@ SDL_Texture* RasterCopies::Stepped(SDL_Texture* raster, int w, int h, int steps,
   const Key key{raster, w, h, kStepped + steps};
   SDL_Texture* copy = nullptr;
   if (auto it = m_copies.find(key); it != m_copies.end()) {
-    it->second.usedIn = m_visit;
-    copy = it->second.texture;
+    copy = Use(it->second);
   } else {
     copy = Keep(key, MakeStepped(raster, w, h, steps));
   }
@@ -83,10 +79,17 @@ SDL_Texture* RasterCopies::Stepped(SDL_Texture* raster, int w, int h, int steps,
   return copy;
 }
 
-size_t RasterCopies::ReleaseUnused() {
+SDL_Texture* RasterCopies::Use(Copy& copy) {
+  copy.visit = m_visit;
+  copy.frame = m_frame;
+  return copy.texture;
+}
+
+template <typename Unused>
+size_t RasterCopies::Release(Unused unused) {
   const size_t before = m_copies.size();
   std::erase_if(m_copies, [&](const auto& entry) {
-    if (entry.second.usedIn == m_visit) return false;
+    if (!unused(entry.second)) return false;
     if (SDL_Texture* texture = entry.second.texture) {
       m_bytes -= BytesOf(texture);
       SDL_DestroyTexture(texture);
@@ -94,6 +97,16 @@ size_t RasterCopies::ReleaseUnused() {
     return true;
   });
   return before - m_copies.size();
+}
+
+size_t RasterCopies::ReleaseUnused() {
+  return Release([this](const Copy& c) { return c.visit != m_visit; });
+}
+
+void RasterCopies::FrameDrawn() {
+  if (++m_frame - m_sweptAt < kIdleFrames) return;
+  Release([this](const Copy& c) { return c.frame < m_sweptAt; });
+  m_sweptAt = m_frame;
 }
 
 void RasterCopies::Clear() {
@@ -112,7 +125,7 @@ size_t RasterCopies::BytesOf(SDL_Texture* texture) {
 SDL_Texture* RasterCopies::Keep(const Key& key, SDL_Texture* copy) {
   const size_t bytes = copy ? BytesOf(copy) : 0;
   if (m_copies.size() >= kMaxCopies || m_bytes + bytes > kMaxBytes) Clear();
-  m_copies.emplace(key, Copy{copy, m_visit});
+  m_copies.emplace(key, Copy{copy, m_visit, m_frame});
   m_bytes += bytes;
   return copy;
 }

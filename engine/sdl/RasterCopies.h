@@ -20,9 +20,11 @@
 // a frame, and each size over a few frames); null when the renderer cannot
 // make one: the caller draws the raster itself. Each copy is marked with the
 // scene visit it was last used in (Visit); ReleaseUnused() drops the ones the
-// visit has not used, as the renderer lets its rasters go. Clear() drops them
-// all, as the rasters they were made from go; past kMaxCopies or kMaxBytes
-// they are dropped too and made again as they are needed.
+// visit has not used, as the renderer lets its rasters go. A copy that no
+// frame drawn since the last look, kIdleFrames frames before, has used goes
+// too (FrameDrawn: a pulse's sizes once it is over). Clear() drops them all, as the rasters they were
+// made from go; past kMaxCopies or kMaxBytes they are dropped too. Whatever
+// went is made again, the same, when it is needed.
 #include <SDL.h>
 
 #include <cstdint>
@@ -36,6 +38,7 @@ class RasterCopies {
  public:
   static constexpr size_t kMaxCopies = 2048;
   static constexpr size_t kMaxBytes = size_t{8} << 20;
+  static constexpr uint64_t kIdleFrames = 600;
 
   explicit RasterCopies(SDL_Renderer* renderer);
   ~RasterCopies() { Clear(); }
@@ -64,6 +67,8 @@ class RasterCopies {
   SDL_Texture* Stepped(SDL_Texture* raster, int w, int h, int steps, int& outW, int& outH);
   // Drops the copies not used in this visit; how many went.
   size_t ReleaseUnused();
+  // A frame was drawn: now and then the copies no recent frame used go.
+  void FrameDrawn();
   void Clear();
   // The copies alive, and their pixels' bytes.
   size_t Count() const { return m_copies.size(); }
@@ -76,11 +81,15 @@ class RasterCopies {
   static constexpr int kStepped = 1000;
   struct Copy {
     SDL_Texture* texture;  // null: it could not be made
-    uint64_t usedIn;       // the scene visit it was last used in
+    uint64_t visit;        // the scene visit it was last used in
+    uint64_t frame;        // and the frame
   };
 
-  SDL_Texture* Find(const Key& key);
+  // Marks a copy used; its texture.
+  SDL_Texture* Use(Copy& copy);
   SDL_Texture* Keep(const Key& key, SDL_Texture* copy);
+  template <typename Unused>
+  size_t Release(Unused unused);
   // The raster drawn at w x h, read back in `format`.
   bool Read(SDL_Texture* raster, int w, int h, Uint32 format, std::vector<uint32_t>& pixels);
   SDL_Texture* MakeFitted(SDL_Texture* raster, int w, int h, int quarters);
@@ -91,4 +100,5 @@ class RasterCopies {
   std::map<Key, Copy> m_copies;
   size_t m_bytes = 0;
   uint64_t m_visit = 0;
+  uint64_t m_frame = 0, m_sweptAt = 0;  // frames drawn; at the last look for idle copies
 };

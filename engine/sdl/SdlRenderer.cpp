@@ -444,6 +444,7 @@ void SdlRenderer::SceneLoaded(const std::string& scene) {
 }
 
 void SdlRenderer::FrameDrawn() {
+  m_copies.FrameDrawn();
   if (!m_releasePending) return;
   m_releasePending = false;
   ReleaseUndrawn();

@@ -89,6 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{
             "a spark turned by whole steps", "particle_spark", {40, 40}, 30, Color::Hex(0xffd166, 0.8f), false, 1}));
 
+TEST(CopiesHeldOnce, ACopyNoFrameUsesGoesAndOneInUseStays) {
+  Assets::SetRoot(AQ_ASSETS_DIR);
+  HeadlessBackend backend;
+  Renderer& r = backend.GetRenderer();
+  r.Clear({0, 0, 0, 1});
+  r.DrawSprite("tile_angle", {200, 640}, {110, 110}, 0, {1, 1, 1, 1}, 1.f, false);
+  r.DrawSprite("tile_angle", {200, 640}, {110, 110}, 90, {1, 1, 1, 1}, 1.f, false);  // a pulse's size, once
+  for (uint64_t i = 0; i < 2 * RasterCopies::kIdleFrames; ++i) {
+    r.DrawSprite("tile_angle", {500, 640}, {110, 110}, 180, {1, 1, 1, 1}, 1.f, false);  // resting, redrawn
+    r.FrameDrawn();
+  }
+  EXPECT_EQ(backend.Draw().CopyCount(), 1u) << "the tile at 180 degrees, drawn every frame";
+}
+
 TEST(CopiesHeldOnce, ACopyCostsItsPixelsOnce) {
 #if AQ_SANITIZE
   GTEST_SKIP() << "the sanitizers' allocator keeps other books";

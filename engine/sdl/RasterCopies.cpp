@@ -82,6 +82,11 @@ SDL_Texture* RasterCopies::Stepped(SDL_Texture* raster, int w, int h, int steps,
 SDL_Texture* RasterCopies::Use(Copy& copy) {
   copy.visit = m_visit;
   copy.frame = m_frame;
+  // Drawn again in the frame it was made for (once a rectangle repainted) is no use again.
+  if (!copy.again && m_frame != copy.made) {
+    --m_usedOnce;
+    copy.again = true;
+  }
   return copy.texture;
 }
 
@@ -90,6 +95,7 @@ size_t RasterCopies::Release(Unused unused) {
   const size_t before = m_copies.size();
   std::erase_if(m_copies, [&](const auto& entry) {
     if (!unused(entry.second)) return false;
+    if (!entry.second.again) --m_usedOnce;
     if (SDL_Texture* texture = entry.second.texture) {
       m_bytes -= BytesOf(texture);
       SDL_DestroyTexture(texture);
@@ -104,7 +110,9 @@ size_t RasterCopies::ReleaseUnused() {
 }
 
 void RasterCopies::FrameDrawn() {
-  if (++m_frame - m_sweptAt < kIdleFrames) return;
+  ++m_frame;
+  if (m_usedOnce > 0) Release([this](const Copy& c) { return !c.again && c.made + 2 <= m_frame; });
+  if (m_frame - m_sweptAt < kIdleFrames) return;
   Release([this](const Copy& c) { return c.frame < m_sweptAt; });
   m_sweptAt = m_frame;
 }
@@ -114,6 +122,7 @@ void RasterCopies::Clear() {
     if (copy.texture) SDL_DestroyTexture(copy.texture);
   m_copies.clear();
   m_bytes = 0;
+  m_usedOnce = 0;
 }
 
 size_t RasterCopies::BytesOf(SDL_Texture* texture) {
@@ -125,8 +134,9 @@ size_t RasterCopies::BytesOf(SDL_Texture* texture) {
 SDL_Texture* RasterCopies::Keep(const Key& key, SDL_Texture* copy) {
   const size_t bytes = copy ? BytesOf(copy) : 0;
   if (m_copies.size() >= kMaxCopies || m_bytes + bytes > kMaxBytes) Clear();
-  m_copies.emplace(key, Copy{copy, m_visit, m_frame});
+  m_copies.emplace(key, Copy{copy, m_visit, m_frame, m_frame});
   m_bytes += bytes;
+  ++m_usedOnce;
   return copy;
 }
 

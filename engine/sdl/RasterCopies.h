@@ -3,9 +3,11 @@
 // themselves on SDL's software renderer, pixel for pixel the same:
 //  - fitted: a raster resized to the size it is drawn at and turned by whole
 //    quarter turns, as SDL would resize and turn it on every draw (a tile
-//    resting at 90 degrees, a pulse drawing a raster at sizes around its
-//    own). The copy is then copied one to one. A quarter turn only moves
-//    pixels, and the resizing is SDL's own, onto a picture of the same format;
+//    resting at 90 degrees, or pulsing there: at sizes around its raster's).
+//    The copy is then copied one to one. A quarter turn only moves pixels,
+//    and the resizing is SDL's own, onto a picture of the same format (the
+//    renderer asks for turned ones: a picture only resized SDL resizes as it
+//    draws it, there being as many sizes as frames of a growing ring);
 //  - turned in steps: a raster at its drawn size turned by a whole number of
 //    kTurnStepDeg steps (a spinning particle), filtered from the fitted
 //    picture once; every draw at that step uses it, so it is always the same.
@@ -20,11 +22,14 @@
 // a frame, and each size over a few frames); null when the renderer cannot
 // make one: the caller draws the raster itself. Each copy is marked with the
 // scene visit it was last used in (Visit); ReleaseUnused() drops the ones the
-// visit has not used, as the renderer lets its rasters go. A copy that no
-// frame drawn since the last look, kIdleFrames frames before, has used goes
-// too (FrameDrawn: a pulse's sizes once it is over). Clear() drops them all, as the rasters they were
-// made from go; past kMaxCopies or kMaxBytes they are dropped too. Whatever
-// went is made again, the same, when it is needed.
+// visit has not used, as the renderer lets its rasters go. A copy no frame
+// but the one it was made in has used by the end of the next goes
+// (FrameDrawn: a ring growing through a size once a cycle gains nothing from
+// keeping it), and so does one that no frame drawn since the last look,
+// kIdleFrames frames before, has used (a pulse's sizes once it is over).
+// Clear() drops them all, as the rasters they were made from go; past
+// kMaxCopies or kMaxBytes they are dropped too. Whatever went is made again,
+// the same, at its next draw: a resized picture is always drawn from a copy.
 #include <SDL.h>
 
 #include <cstdint>
@@ -38,7 +43,7 @@ class RasterCopies {
  public:
   static constexpr size_t kMaxCopies = 2048;
   static constexpr size_t kMaxBytes = size_t{8} << 20;
-  static constexpr uint64_t kIdleFrames = 600;
+  static constexpr uint64_t kIdleFrames = 300;
 
   explicit RasterCopies(SDL_Renderer* renderer);
   ~RasterCopies() { Clear(); }
@@ -83,6 +88,8 @@ class RasterCopies {
     SDL_Texture* texture;  // null: it could not be made
     uint64_t visit;        // the scene visit it was last used in
     uint64_t frame;        // and the frame
+    uint64_t made;         // the frame it was made in
+    bool again = false;    // used by a frame after the one it was made in
   };
 
   // Marks a copy used; its texture.
@@ -101,4 +108,5 @@ class RasterCopies {
   size_t m_bytes = 0;
   uint64_t m_visit = 0;
   uint64_t m_frame = 0, m_sweptAt = 0;  // frames drawn; at the last look for idle copies
+  size_t m_usedOnce = 0;                 // copies not used again yet
 };

@@ -212,7 +212,9 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   SDL_Texture* texture = b.texture;
   bool turn = b.angle != 0;
   int quarters = 0;
-  if (whole && FitsInPlace(b, quarters))
+  // Resized only (a pulse, a ring growing), SDL resizes it as it draws: a
+  // copy for every size it passes through would be held for little.
+  if (whole && FitsInPlace(b, quarters) && quarters != 0)
     if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters)) {
       texture = fitted;
       turn = false;

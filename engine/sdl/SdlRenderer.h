@@ -4,8 +4,9 @@
 // the size and proportions they are drawn (reused within a small size range,
 // so pulsing tiles don't rasterise every frame), so most are copied one to
 // one; text is rendered with SDL_ttf and cached. A picture resting at a
-// quarter turn, or drawn at a size near its raster's, is drawn from a copy of
-// its raster made for that (RasterCopies.h). On the software renderer every
+// quarter turn (also at a size near its raster's), or spinning by whole
+// steps, is drawn from a copy of its raster made for that (RasterCopies.h);
+// one drawn at a size near its raster's, unturned, is resized by SDL. On the software renderer every
 // raster and copy is a lockable texture, and a tinted one is blended by our
 // own blend from the texture's pixels (TintedBlend.h): nothing is held twice.
 // Used by both the window backend and the headless backend's offscreen target.

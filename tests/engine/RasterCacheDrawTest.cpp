@@ -66,14 +66,6 @@ struct Session {
       Picture(c, "icon_star", {150, 200, 0}, {96, 96});
       Label(c, "Two");
     });
-    // One's pictures, and its tile once more resting at a quarter turn.
-    engine->Scenes().Add("Turned", [] {
-      GameObject* c = NewCanvas();
-      Picture(c, "background", {0, 0, 0}, {720, 1280});
-      Picture(c, "tile_line", {-200, 300, 0}, {110, 110});
-      Picture(c, "tile_line", {200, 300, 0}, {110, 110}, 90);
-      Label(c, "One");
-    });
     // A button drawn at other proportions than its picture's own.
     engine->Scenes().Add("Button", [] {
       GameObject* c = NewCanvas();
@@ -229,17 +221,6 @@ TEST_F(RasterCacheDraw, TheLastScenesTexturesGoOnceTheNextHasDrawnItsFirstFrame)
   EXPECT_EQ(SvgRaster::Count() - count, 1);
   EXPECT_EQ(s.Draw().Cache()->Hits() - hits, 1);
   EXPECT_EQ(s.Draw().TextureCount(), 3u);
-}
-
-TEST_F(RasterCacheDraw, ACopyOfARasterGoesWithTheSceneThatDrewIt) {
-  Session s(cache.Path());
-  s.Enter("Turned");
-  EXPECT_EQ(s.Draw().CopyCount(), 1u) << "the tile at a quarter turn";
-  const size_t textures = s.Draw().TextureCount();
-  s.Enter("One");
-  EXPECT_EQ(s.Draw().TextureCount(), textures) << "One draws the same pictures";
-  EXPECT_EQ(s.Draw().CopyCount(), 0u) << "but not the turned tile";
-  EXPECT_EQ(log.Count("texts the scene does not draw, and 1 copies of pictures"), 1);
 }
 
 TEST_F(RasterCacheDraw, AnEntryOfThePicturesOwnProportionsIsRasterisedAgainAtTheDrawnOnes) {

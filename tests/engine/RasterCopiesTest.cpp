@@ -12,6 +12,7 @@
 #include "engine/RasterCache.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SvgRaster.h"
+#include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -89,18 +90,51 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{
             "a spark turned by whole steps", "particle_spark", {40, 40}, 30, Color::Hex(0xffd166, 0.8f), false, 1}));
 
-TEST(CopiesHeldOnce, ACopyNoFrameUsesGoesAndOneInUseStays) {
+TEST(CopiesHeldOnce, ACopyUsedOnceGoesAfterTheNextFrameAnIdleOneLaterAndOneInUseStays) {
   Assets::SetRoot(AQ_ASSETS_DIR);
   HeadlessBackend backend;
   Renderer& r = backend.GetRenderer();
+  SdlRenderer& draw = backend.Draw();
+  auto tile = [&](float x, float turn) {
+    r.DrawSprite("tile_angle", {x, 640}, {110, 110}, turn, {1, 1, 1, 1}, 1.f, false);
+  };
   r.Clear({0, 0, 0, 1});
-  r.DrawSprite("tile_angle", {200, 640}, {110, 110}, 0, {1, 1, 1, 1}, 1.f, false);
-  r.DrawSprite("tile_angle", {200, 640}, {110, 110}, 90, {1, 1, 1, 1}, 1.f, false);  // a pulse's size, once
+  tile(100, 0);
+  tile(100, 90);  // in one frame only (twice: two rectangles repainted), as a ring growing through a size
+  tile(100, 90);
+  tile(300, 270);  // drawn again in the next frame, then left resting
+  tile(500, 180);  // resting, redrawn every frame
+  r.FrameDrawn();
+  EXPECT_EQ(draw.CopyCount(), 3u) << "the frame after it was made, a copy may still be used again";
+  tile(300, 270);
+  tile(500, 180);
+  r.FrameDrawn();
+  EXPECT_EQ(draw.CopyCount(), 2u) << "the copy of one frame went";
   for (uint64_t i = 0; i < 2 * RasterCopies::kIdleFrames; ++i) {
-    r.DrawSprite("tile_angle", {500, 640}, {110, 110}, 180, {1, 1, 1, 1}, 1.f, false);  // resting, redrawn
+    tile(500, 180);
     r.FrameDrawn();
   }
-  EXPECT_EQ(backend.Draw().CopyCount(), 1u) << "the tile at 180 degrees, drawn every frame";
+  EXPECT_EQ(draw.CopyCount(), 1u) << "the idle one went, the one drawn every frame stays";
+}
+
+TEST(CopiesHeldOnce, ACopyInUseGoesWithTheSceneThatDrewIt) {
+  Assets::SetRoot(AQ_ASSETS_DIR);
+  LogCapture log;
+  HeadlessBackend backend;
+  Renderer& r = backend.GetRenderer();
+  r.SceneLoaded("One");
+  for (int frame = 0; frame < 2; ++frame) {
+    r.DrawSprite("tile_line", {200, 640}, {110, 110}, 0, {1, 1, 1, 1}, 1.f, false);
+    r.DrawSprite("tile_line", {400, 640}, {110, 110}, 90, {1, 1, 1, 1}, 1.f, false);
+    r.FrameDrawn();
+  }
+  EXPECT_EQ(backend.Draw().CopyCount(), 1u);
+  r.SceneLoaded("Two");  // the same tile, unturned only
+  r.DrawSprite("tile_line", {200, 640}, {110, 110}, 0, {1, 1, 1, 1}, 1.f, false);
+  r.FrameDrawn();
+  EXPECT_EQ(backend.Draw().TextureCount(), 1u) << "the tile's raster stays";
+  EXPECT_EQ(backend.Draw().CopyCount(), 0u) << "its turned copy went";
+  EXPECT_EQ(log.Count("texts the scene does not draw, and 1 copies of pictures"), 1);
 }
 
 TEST(CopiesHeldOnce, ACopyCostsItsPixelsOnce) {

@@ -182,6 +182,10 @@ int RunApp(const CommandLine& options) {
     std::cout << CommandLine::Usage();
     return 0;
   }
+  if (o.version) {
+    std::cout << "aqueduct " << AQ_VERSION << "\n";
+    return 0;
+  }
   Assets::SetRoot(FindAssets(o.assets));
   if (!fs::is_directory(Assets::Root())) return BrokenAsset(Assets::Root() + ": no such folder");
   const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;

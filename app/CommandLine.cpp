@@ -38,6 +38,7 @@ std::string CommandLine::Usage() {
          "  --scale S                headless frame scale (2 draws 1440 x 2560)\n"
          "  --assets DIR             the assets folder\n"
          "  --ads key=value,...      simulated ad network (fill, latency, seed, ...)\n"
+         "  --version                the game's version\n"
          "  --help                   this text\n";
 }
 
@@ -57,6 +58,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
     long long n = 0;
     if (flag == "--help" || flag == "-h") {
       c.help = true;
+    } else if (flag == "--version") {
+      c.version = true;
     } else if (flag == "--headless") {
       c.headless = true;
     } else if (flag == "--software") {

@@ -7,6 +7,7 @@
 
 struct CommandLine {
   bool help = false;
+  bool version = false;         // --version
   bool headless = false;
   int frames = -1;              // --frames N: stop after N frames
   std::string script;           // --script FILE

@@ -13,6 +13,7 @@
 #include "app/LogTarget.h"
 #include "app/MainLoop.h"
 #include "app/PlatformServices.h"
+#include "app/ProgressCommand.h"
 #include "game/screens/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -186,9 +187,10 @@ int RunApp(const CommandLine& options) {
     std::cout << "aqueduct " << AQ_VERSION << "\n";
     return 0;
   }
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  if (!o.exportProgress.empty() || !o.importProgress.empty()) return RunProgressCommand(o, dataDir);
   Assets::SetRoot(FindAssets(o.assets));
   if (!fs::is_directory(Assets::Root())) return BrokenAsset(Assets::Root() + ": no such folder");
-  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   if (!o.log.empty()) {
     if (std::string clash = LogTargetClash(o.log, o.script, dataDir); !clash.empty()) return BadInput(clash);
     if (!Log::OpenFile(o.log)) return BadInput("cannot write the log file " + o.log);

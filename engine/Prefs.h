@@ -40,6 +40,9 @@ class Prefs {
   int GetInt(const std::string& key, int defaultValue = 0) const;
   bool HasKey(const std::string& key) const;
   void SetInt(const std::string& key, int value);
+  // Sets every one of `values` and saves them at once, in one write: true
+  // when they reached the file.
+  bool SetInts(const std::map<std::string, int>& values);
   void DeleteKey(const std::string& key);
 
   const std::string& Path() const { return m_path; }
@@ -49,12 +52,17 @@ class Prefs {
   // The store that game code reads and writes (PlayerPrefs-style access).
   static Prefs& Current();
 
+  // Reads the text of a store into `out`; the reason when it is not an
+  // object of key -> 32-bit integer, else "".
+  static std::string Parse(const std::string& text, std::map<std::string, int>& out);
+
  private:
   // Reads the file into `out` (empty when there is none). A bad file is
   // moved aside; false when it is bad and stays (nothing may replace it).
   bool ReadStored(std::map<std::string, int>& out, const char* goingOn);
   bool WriteStored(const std::map<std::string, int>& values, int& err);
-  void Save();
+  // False when the values stay in memory only (for now).
+  bool Save();
   void GoInMemory(const std::string& warning);
 
   const FileOps* m_ops;

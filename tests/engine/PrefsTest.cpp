@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,24 @@ TEST(Prefs, ASaveFlushesTheTemporaryFileBeforeTheRenameAndTheFolderAfter) {
   const std::vector<std::string> expected = {"open(excl)", "write", "fsync",      "close",
                                              "rename",     "open(dir)", "fsync(dir)", "close(dir)"};
   EXPECT_EQ(writeCalls, expected);
+}
+
+// Several values set together reach the file in one write, or none does.
+TEST(Prefs, ValuesSetTogetherAreSavedInOneWrite) {
+  TempDir dir;
+  const FileOps ops = TracingOps();
+  Prefs p(ops);
+  ASSERT_TRUE(p.Open(dir.path.string()));
+  p.SetInt("mute", 1);
+  Trace().clear();
+  EXPECT_TRUE(p.SetInts({{"best_passed_hard", 7}, {"best_passed_extra", 2}}));
+  EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "rename"), 1);
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir.path / "prefs.json")),
+            (nlohmann::json{{"best_passed_extra", 2}, {"best_passed_hard", 7}, {"mute", 1}}));
+  Prefs memory;
+  memory.OpenInMemory();
+  EXPECT_FALSE(memory.SetInts({{"best_passed_hard", 7}}));
+  EXPECT_EQ(memory.GetInt("best_passed_hard"), 7);
 }
 
 // When a corrupt file cannot be moved aside, it is never written over: play

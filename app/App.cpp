@@ -208,6 +208,9 @@ int RunApp(const CommandLine& options) {
 
   const std::optional<std::string> cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
   if (cacheDir && !cacheDir->empty()) Log::Info("raster cache: " + *cacheDir);
+  // Before the window: it opens as the player left it, fullscreen or not.
+  Prefs::Current().Open(dataDir);
+  const bool fullscreen = Prefs::Current().GetInt(Engine::kFullscreenKey, 0) == 1;
   std::unique_ptr<Backend>& backend = run->backend;
   try {
     if (o.headless) {
@@ -219,8 +222,10 @@ int RunApp(const CommandLine& options) {
       w.height = o.windowHeight;
       if (o.software) w.renderer = WindowOptions::Renderer::Software;
       if (o.gpu) w.renderer = WindowOptions::Renderer::Accelerated;
+      w.fullscreen = fullscreen;
       backend = std::make_unique<SdlWindowBackend>(w);
     }
+    if (fullscreen) backend->SetFullscreen(true);  // headless: the state scripts see
   } catch (const std::exception& e) {
     std::cerr << "aqueduct: " << e.what() << "\n";
     return kExitAsset;
@@ -232,7 +237,6 @@ int RunApp(const CommandLine& options) {
   RegisterScreens(engine.Scenes());
   RegisterTemplates(engine.Templates());
 
-  Prefs::Current().Open(dataDir);
   std::string platformError;
   try {
     session.platform = PlatformServices::Create(engine, dataDir, o.ads, o.headless, platformError);

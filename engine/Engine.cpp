@@ -9,6 +9,7 @@
 #include "engine/Drawable.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 
 namespace {
 Engine* g_current = nullptr;
@@ -218,9 +219,20 @@ float Engine::CanvasPerUnit() const {
 }
 
 void Engine::ProcessInput(const InputEvent& e) {
-  m_hadInput = true;
   m_dirty = true;
+  if (e.type == InputEvent::Type::ToggleFullscreen) return ToggleFullscreen();
+  m_hadInput = true;
   m_input.Handle(e);
+}
+
+void Engine::ToggleFullscreen() {
+  const bool on = !m_backend.Fullscreen();
+  if (!m_backend.SetFullscreen(on)) {
+    Log::Warn(std::string("window: cannot go ") + (on ? "fullscreen" : "back to a window"));
+    return;
+  }
+  Log::Info(on ? "window: fullscreen" : "window: windowed");
+  Prefs::Current().SetInt(kFullscreenKey, on ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- frames
@@ -407,5 +419,9 @@ nlohmann::json Engine::Dump() const {
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }
-  return {{"frame", m_frame}, {"scene", m_activeScene}, {"time", m_time}, {"objects", std::move(objects)}};
+  return {{"frame", m_frame},
+          {"scene", m_activeScene},
+          {"time", m_time},
+          {"fullscreen", m_backend.Fullscreen()},
+          {"objects", std::move(objects)}};
 }

@@ -105,6 +105,12 @@ class Engine {
   const std::string& ActiveSceneName() const { return m_activeScene; }
   void Quit(int exitCode = 0);
   bool QuitRequested() const { return m_quit; }
+
+  // --- the window ---
+  // The preference that remembers fullscreen (0 or 1) for the next start.
+  static constexpr const char* kFullscreenKey = "fullscreen";
+  // Fullscreen on or off as the backend allows, remembered in the prefs.
+  void ToggleFullscreen();
   int ExitCode() const { return m_exitCode; }
 
   // --- time, random, tweens, routines ---

@@ -5,7 +5,8 @@
 #include "engine/Math.h"
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Back, Pause, Resume, Quit, Redraw };
+  // ToggleFullscreen: the desktop's keys for it (F11, Alt+Enter) or a script.
+  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Back, Pause, Resume, Quit, Redraw, ToggleFullscreen };
   Type type;
   Vec2 pos;          // canvas units, origin top-left
   float wheel = 0;   // wheel steps, positive away from the user (scroll up)

@@ -113,8 +113,8 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       if (!ParseCount(w[5], c.frames) || c.frames < 1) fail("\"" + w[5] + "\" is not a frame count of 1 or more");
     } else if (op == "key") {
       want(2, "key back");
-      if (w[1] != "back") fail("unknown key \"" + w[1] + "\" (only \"back\")");
-      c.op = Command::Op::Back;
+      if (w[1] != "back" && w[1] != "fullscreen") fail("unknown key \"" + w[1] + "\" (\"back\" or \"fullscreen\")");
+      c.op = w[1] == "back" ? Command::Op::Back : Command::Op::Fullscreen;
     } else if (op == "pause" || op == "resume" || op == "quit") {
       want(1, op.c_str());
       c.op = op == "pause" ? Command::Op::Pause : op == "resume" ? Command::Op::Resume : Command::Op::Quit;
@@ -216,6 +216,9 @@ bool Script::BeforeFrame(Engine& engine) {
         return true;
       case Command::Op::Back:
         engine.QueueInput({T::Back, {}});
+        return true;
+      case Command::Op::Fullscreen:
+        engine.QueueInput({T::ToggleFullscreen, {}});
         return true;
       case Command::Op::Pause:
         engine.QueueInput({T::Pause, {}});

@@ -11,6 +11,7 @@
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScopedEnv.h"
 #include "engine/sdl/SoundOutput.h"
+#include "engine/sdl/WindowKeys.h"
 
 namespace {
 constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
@@ -48,7 +49,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   // to the background and back.
   const Uint32 gl = accelerated ? SDL_WINDOW_OPENGL : 0;
   m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl |
+                                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   if (accelerated)
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -128,8 +130,16 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
       break;
     }
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-        out.push_back({InputEvent::Type::Back, {}});
+      switch (WindowKeyOf(e.key)) {
+        case WindowKey::Back:
+          out.push_back({InputEvent::Type::Back, {}});
+          break;
+        case WindowKey::ToggleFullscreen:
+          out.push_back({InputEvent::Type::ToggleFullscreen, {}});
+          break;
+        case WindowKey::None:
+          break;
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -175,6 +185,19 @@ bool SdlWindowBackend::SaveFrame(const std::string& path) {
   std::vector<uint8_t> rgb;
   int w, h;
   return ReadFrame(rgb, w, h) && SavePngRgb(rgb, w, h, path);
+}
+
+bool SdlWindowBackend::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warn(std::string("window: ") + SDL_GetError());
+    return false;
+  }
+  UpdateOutputSize();
+  return true;
+}
+
+bool SdlWindowBackend::Fullscreen() const {
+  return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool SdlWindowBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

@@ -4,7 +4,8 @@
 // acceleration fails), SDL_mixer audio opened once the first frame is shown
 // (DeferredAudio, SoundOutput), mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
-// the back action, minimised or hidden and shown again as pause and resume
+// the back action, F11 and Alt+Enter as fullscreen on and off (WindowKeys.h),
+// minimised or hidden and shown again as pause and resume
 // (AppLifecycle.h: focus changes are neither).
 #include <SDL.h>
 
@@ -20,6 +21,7 @@ struct WindowOptions {
   // Auto: software up to about 720 x 1280 pixels, accelerated above.
   enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
   std::string title = "Aqueduct";
+  bool fullscreen = false;  // open filling the display (SDL_WINDOW_FULLSCREEN_DESKTOP)
   std::optional<std::string> cacheDir;  // the raster cache's folder (SdlRenderer); none: no cache
 };
 
@@ -39,6 +41,8 @@ class SdlWindowBackend : public Backend {
   bool Headless() const override { return false; }
   double RealTime() const override;
   bool SetClipboardText(const std::string& text) override;
+  bool SetFullscreen(bool on) override;
+  bool Fullscreen() const override;
 
   SdlRenderer& Draw() { return *m_draw; }
 

@@ -185,3 +185,16 @@ TEST(Engine, ScreenAndWorldPointsAgreeThroughAFittedCameraView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the backend cannot fill the display, nothing is remembered as if it had.
+TEST(Engine, AFullscreenTheBackendRefusesIsNotRemembered) {
+  TestEngine t;
+  t->QueueInput({InputEvent::Type::ToggleFullscreen, {}});
+  t.Frames(1);
+  EXPECT_FALSE(t.backend.Fullscreen());
+  EXPECT_FALSE(Prefs::Current().HasKey(Engine::kFullscreenKey));
+}
+
+}  // namespace

@@ -219,9 +219,11 @@ float Engine::CanvasPerUnit() const {
 }
 
 void Engine::ProcessInput(const InputEvent& e) {
-  m_dirty = true;
-  if (e.type == InputEvent::Type::ToggleFullscreen) return ToggleFullscreen();
   m_hadInput = true;
+  m_dirty = true;
+  // The desktop's fullscreen keys work whatever screen is up, an ad's too;
+  // the screens still see them, as every key.
+  if (e.type == InputEvent::Type::Key && TogglesFullscreen(e.keyPress)) ToggleFullscreen();
   m_input.Handle(e);
 }
 
@@ -416,6 +418,7 @@ nlohmann::json Engine::Dump() const {
     j["rotation"] = o->RotationZ();
     j["id"] = o->GetInstanceID();
     if (auto drawn = DrawnRectOf(*o)) DumpRect(j, "rect", *drawn);
+    if (auto target = m_input.TargetOf(*o)) DumpRect(j, "target", *target);
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }

@@ -109,7 +109,8 @@ class Engine {
   // --- the window ---
   // The preference that remembers fullscreen (0 or 1) for the next start.
   static constexpr const char* kFullscreenKey = "fullscreen";
-  // Fullscreen on or off as the backend allows, remembered in the prefs.
+  // Fullscreen on or off as the backend allows, remembered in the prefs;
+  // called for the keys of TogglesFullscreen (Input.h).
   void ToggleFullscreen();
   int ExitCode() const { return m_exitCode; }
 
@@ -133,6 +134,12 @@ class Engine {
   // --- input ---
   const PointerState& Pointer() const { return m_input.Pointer(); }
   bool BackPressedThisFrame() const { return m_input.BackPressed(); }
+  bool KeyPressedThisFrame(const KeyPress& k) const {
+    for (const KeyPress& p : m_input.KeysPressed())
+      if (p == k) return true;
+    return false;
+  }
+  const std::vector<KeyPress>& KeysPressedThisFrame() const { return m_input.KeysPressed(); }
   Camera* MainCamera() const;
   // Through the main camera's view (without one: 100 canvas units a world
   // unit, the world's origin in the middle of the screen).

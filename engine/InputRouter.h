@@ -6,12 +6,19 @@
 // (touch capture), wherever the pointer is then; a press moved past a few
 // canvas units becomes a drag of the UI element that takes drags.
 //
+// Controls are reached a fingertip around them (engine/TouchTarget.h): a
+// press goes first to what is drawn under it (the UI, then the world), and
+// a control's touch target takes it only where no control's own picture and
+// nothing covering the control lies; UI controls before world colliders.
+//
 // Lifecycle: owned by the Engine, which hands it each input event in the
 // frame's input phase (Handle) and clears the back key at the start of every
 // frame (BeginFrame). A scene load drops the press under way (Reset). An
 // installed blocker (a full-screen ad) sees every event first and may take it.
 // Main thread only.
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "engine/Input.h"
@@ -25,19 +32,34 @@ class InputRouter {
  public:
   InputRouter(Engine& engine, const RenderList& drawables) : m_engine(engine), m_drawables(drawables) {}
 
-  void BeginFrame() { m_backPressed = false; }
+  void BeginFrame() {
+    m_backPressed = false;
+    m_keys.clear();
+  }
   void Handle(const InputEvent& e);
   void Reset();
 
   void SetBlocker(std::function<bool(const InputEvent&)> blocker) { m_blocker = std::move(blocker); }
   const PointerState& Pointer() const { return m_pointer; }
   bool BackPressed() const { return m_backPressed; }
+  // The keys that went down since the frame began, in order.
+  const std::vector<KeyPress>& KeysPressed() const { return m_keys; }
 
-  // The top-most UI raycast target under a canvas point.
+  // What of the UI a press at a canvas point reaches: the top-most raycast
+  // target under it, or the control whose touch target holds it.
   GameObject* RaycastUI(Vec2 canvas) const;
+  // Where a press reaches a control (a Selectable's pictures) or a world
+  // collider, canvas units; none for anything else.
+  std::optional<RectF> TargetOf(const GameObject& object) const;
 
  private:
-  GameObject* RaycastWorld(Vec2 canvas) const;
+  // Pictures: only what lies under the point (a control's target still
+  // reaches over a UI picture that is not a control, drawn beneath it).
+  // Targets: also the touch targets where nothing lies under the point.
+  enum class Reach { Pictures, Targets };
+  GameObject* RaycastUI(Vec2 canvas, Reach reach) const;
+  GameObject* RaycastWorld(Vec2 canvas, Reach reach) const;
+  std::optional<RectF> ColliderTarget(const GameObject& object) const;
   void PointerDownAt(Vec2 canvas);
   void PointerMoveTo(Vec2 canvas);
   void PointerUpAt(Vec2 canvas);
@@ -51,6 +73,7 @@ class InputRouter {
   std::function<bool(const InputEvent&)> m_blocker;
   PointerState m_pointer;
   bool m_backPressed = false;
+  std::vector<KeyPress> m_keys;
   ObjectRef m_pressedWorld;  // capture: gets the release
   ObjectRef m_pressedUI;
   ObjectRef m_dragUI;

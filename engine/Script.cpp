@@ -112,9 +112,15 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       coord(4, c.b.y, 1280);
       if (!ParseCount(w[5], c.frames) || c.frames < 1) fail("\"" + w[5] + "\" is not a frame count of 1 or more");
     } else if (op == "key") {
-      want(2, "key back");
-      if (w[1] != "back" && w[1] != "fullscreen") fail("unknown key \"" + w[1] + "\" (\"back\" or \"fullscreen\")");
-      c.op = w[1] == "back" ? Command::Op::Back : Command::Op::Fullscreen;
+      want(2, "key NAME");
+      if (w[1] == "back") {
+        c.op = Command::Op::Back;
+      } else if (auto k = ParseKeyPress(w[1])) {
+        c.op = Command::Op::Key;
+        c.keyPress = *k;
+      } else {
+        fail("unknown key \"" + w[1] + "\" (back, up, down, left, right, space, enter, tab, z or f11, after shift+, ctrl+ or alt+)");
+      }
     } else if (op == "pause" || op == "resume" || op == "quit") {
       want(1, op.c_str());
       c.op = op == "pause" ? Command::Op::Pause : op == "resume" ? Command::Op::Resume : Command::Op::Quit;
@@ -217,9 +223,12 @@ bool Script::BeforeFrame(Engine& engine) {
       case Command::Op::Back:
         engine.QueueInput({T::Back, {}});
         return true;
-      case Command::Op::Fullscreen:
-        engine.QueueInput({T::ToggleFullscreen, {}});
+      case Command::Op::Key: {
+        InputEvent e{T::Key, {}};
+        e.keyPress = c.keyPress;
+        engine.QueueInput(e);
         return true;
+      }
       case Command::Op::Pause:
         engine.QueueInput({T::Pause, {}});
         return true;

@@ -3,7 +3,8 @@
 //   wait FRAMES | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 FRAMES
 //   tap-object PATH [FIELD=VALUE ...] | press-object ... | release-object ...
 //   drag-object PATH [FIELD=VALUE ...] DX DY FRAMES
-//   key back | key fullscreen | pause | resume | screenshot FILE | dump FILE | quit
+//   key back | key [shift+|ctrl+|alt+]NAME (up, down, left, right, space,
+//   enter, tab, z, f11) | pause | resume | screenshot FILE | dump FILE | quit
 // X, Y are canvas units, origin top-left. Works headless and in a window.
 // The -object commands act on the centre of the one active object whose path
 // ends with PATH (whole names: "PlayButton", "Switches/InviteButton") and whose
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 class Engine;
@@ -36,10 +38,11 @@ class ScriptError : public std::runtime_error {
 class Script {
  public:
   struct Command {
-    enum class Op { Wait, Tap, Press, Release, Drag, Back, Fullscreen, Pause, Resume, Screenshot, Dump, Quit } op;
+    enum class Op { Wait, Tap, Press, Release, Drag, Back, Key, Pause, Resume, Screenshot, Dump, Quit } op;
     Vec2 a, b;
     int frames = 0;
     std::string file;
+    KeyPress keyPress{};  // Key
     int line = 0;
     // Tap, press and release of an object: found when the command runs.
     std::string objectPath;

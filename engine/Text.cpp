@@ -43,4 +43,7 @@ RectF Text::ScreenRect() const {
   return {a.x - size.x / 2, a.y - size.y / 2, size.x, size.y};
 }
 
-void Text::DumpFields(nlohmann::json& out) const { out["text"] = text; }
+void Text::DumpFields(nlohmann::json& out) const {
+  out["text"] = text;
+  out["color"] = {style.color.r, style.color.g, style.color.b, style.color.a};
+}

@@ -11,9 +11,33 @@
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScopedEnv.h"
 #include "engine/sdl/SoundOutput.h"
-#include "engine/sdl/WindowKeys.h"
 
 namespace {
+// The keys the game plays with; a held key repeats only where moving on
+// makes sense (the arrows, Tab).
+std::optional<KeyPress> KeyPressOf(const SDL_KeyboardEvent& e) {
+  KeyPress k;
+  bool repeats = false;
+  switch (e.keysym.sym) {
+    case SDLK_UP: k.key = Key::Up, repeats = true; break;
+    case SDLK_DOWN: k.key = Key::Down, repeats = true; break;
+    case SDLK_LEFT: k.key = Key::Left, repeats = true; break;
+    case SDLK_RIGHT: k.key = Key::Right, repeats = true; break;
+    case SDLK_TAB: k.key = Key::Tab, repeats = true; break;
+    case SDLK_SPACE: k.key = Key::Space; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: k.key = Key::Enter; break;
+    case SDLK_z: k.key = Key::Z; break;
+    case SDLK_F11: k.key = Key::F11; break;
+    default: return std::nullopt;
+  }
+  if (e.repeat && !repeats) return std::nullopt;
+  k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+  k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+  k.alt = (e.keysym.mod & KMOD_ALT) != 0;
+  return k;
+}
+
 constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
 }
 
@@ -130,15 +154,12 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
       break;
     }
     case SDL_KEYDOWN:
-      switch (WindowKeyOf(e.key)) {
-        case WindowKey::Back:
-          out.push_back({InputEvent::Type::Back, {}});
-          break;
-        case WindowKey::ToggleFullscreen:
-          out.push_back({InputEvent::Type::ToggleFullscreen, {}});
-          break;
-        case WindowKey::None:
-          break;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+        if (!e.key.repeat) out.push_back({InputEvent::Type::Back, {}});
+      } else if (auto k = KeyPressOf(e.key)) {
+        InputEvent press{InputEvent::Type::Key, {}};
+        press.keyPress = *k;
+        out.push_back(press);
       }
       break;
     case SDL_WINDOWEVENT:

@@ -4,8 +4,7 @@
 // acceleration fails), SDL_mixer audio opened once the first frame is shown
 // (DeferredAudio, SoundOutput), mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
-// the back action, F11 and Alt+Enter as fullscreen on and off (WindowKeys.h),
-// minimised or hidden and shown again as pause and resume
+// the back action, minimised or hidden and shown again as pause and resume
 // (AppLifecycle.h: focus changes are neither).
 #include <SDL.h>
 

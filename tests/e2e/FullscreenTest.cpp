@@ -9,11 +9,13 @@
 
 namespace {
 
-// The run's "fullscreen" after each step of `toggles`, dumped right after it.
+// The run's "fullscreen" at the start and after each of `toggles` key
+// presses, F11 and Alt+Enter in turn.
 std::vector<bool> FullscreenAfter(GameRun& run, int toggles) {
   std::string script = "wait 1\ndump " + run.Path("d0.json") + "\n";
   for (int i = 1; i <= toggles; ++i)
-    script += "key fullscreen\nwait 1\ndump " + run.Path("d" + std::to_string(i) + ".json") + "\n";
+    script += std::string(i % 2 ? "key f11" : "key alt+enter") + "\nwait 1\ndump " +
+              run.Path("d" + std::to_string(i) + ".json") + "\n";
   run.WriteScript(script);
   EXPECT_EQ(run.Run("--scene Home"), 0) << run.stderrText;
   std::vector<bool> seen;

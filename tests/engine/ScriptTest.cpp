@@ -27,6 +27,8 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
       {"tap 800 10", "outside the 720 x 1280 canvas"},
       {"drag 1 2 3 4 0", "frame count of 1 or more"},
       {"key home", "unknown key \"home\""},
+      {"key shift+", "unknown key \"shift+\""},
+      {"key space+shift", "unknown key \"space+shift\""},
       {"screenshot", "expected \"screenshot FILE\""},
       {"tap-object", "expected \"tap-object PATH [FIELD=VALUE ...]\""},
       {"press-object Board/Pipe dx", "\"dx\" is not FIELD=VALUE"},
@@ -68,6 +70,27 @@ TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
   std::vector<std::string> expected = {"1:down@100", "2:up@100",  "3:down@10", "4:move@35",
                                        "5:move@60",  "6:move@85", "7:move@110", "7:up@110"};
   EXPECT_EQ(seen, expected);
+}
+
+TEST(Script, KeysReachTheFrameTheyArePressedInWithTheirModifiers) {
+  TestEngine t;
+  Script s = Script::ParseText("key space\nkey shift+space\nwait 1\nkey ctrl+z\nkey alt+enter\nkey back\n", "s");
+  std::vector<std::string> seen;
+  struct Listener : Behaviour {
+    std::vector<std::string>* seen = nullptr;
+    void Update() override {
+      for (const KeyPress& k : Engine::Current().KeysPressedThisFrame())
+        seen->push_back(std::to_string(Engine::Current().FrameCount()) + ":" + KeyPressName(k));
+      if (Engine::Current().BackPressedThisFrame()) seen->push_back(std::to_string(Engine::Current().FrameCount()) + ":back");
+    }
+  };
+  t->CreateObject("listener")->AddBehaviour<Listener>()->seen = &seen;
+  while (s.BeforeFrame(*t)) t->RunFrame();
+  t->RunFrame();
+  const std::vector<std::string> expected = {"1:space", "2:shift+space", "4:ctrl+z", "5:alt+enter", "6:back"};
+  EXPECT_EQ(seen, expected);
+  for (const char* name : {"up", "down", "left", "right", "tab", "shift+tab", "enter", "f11", "ctrl+alt+shift+z"})
+    EXPECT_EQ(KeyPressName(*ParseKeyPress(name)), name);
 }
 
 // Marks a cell the way a board's tile does, for matching dumped fields.

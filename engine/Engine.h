@@ -105,6 +105,7 @@ class Engine {
   const std::string& ActiveSceneName() const { return m_activeScene; }
   void Quit(int exitCode = 0);
   bool QuitRequested() const { return m_quit; }
+  int ExitCode() const { return m_exitCode; }
 
   // --- the window ---
   // The preference that remembers fullscreen (0 or 1) for the next start.
@@ -112,7 +113,6 @@ class Engine {
   // Fullscreen on or off as the backend allows, remembered in the prefs;
   // called for the keys of TogglesFullscreen (Input.h).
   void ToggleFullscreen();
-  int ExitCode() const { return m_exitCode; }
 
   // --- time, random, tweens, routines ---
   float Time() const { return static_cast<float>(m_time); }

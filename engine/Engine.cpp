@@ -321,6 +321,7 @@ void Engine::RunFrame() {
   bool tweening = m_tweens.Count() > 0;
   m_tweens.Advance(m_dt);
   m_timers.RunDue(false);
+  m_input.Focus().Follow();
 
   bool animating = tweening || m_hadInput || m_dirty || m_drawables.AnyAnimating();
   bool render = !m_screenshots.empty() || m_renderRequested || m_renderEveryFrame ||

@@ -17,8 +17,8 @@ struct KeyPress {
 struct InputEvent {
   enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Back, Pause, Resume, Quit, Redraw, Key };
   Type type;
-  Vec2 pos;          // canvas units, origin top-left
-  float wheel = 0;   // wheel steps, positive away from the user (scroll up)
+  Vec2 pos;             // canvas units, origin top-left
+  float wheel = 0;      // wheel steps, positive away from the user (scroll up)
   KeyPress keyPress{};  // Key events
 };
 
@@ -32,6 +32,6 @@ bool TogglesFullscreen(const KeyPress& k);
 
 // The pointer as behaviours may read it during a frame.
 struct PointerState {
-  Vec2 position;     // canvas units
+  Vec2 position;  // canvas units
   bool held = false;
 };

@@ -37,7 +37,10 @@ void InputRouter::Handle(const InputEvent& e) {
     case InputEvent::Type::PointerUp: PointerUpAt(e.pos); break;
     case InputEvent::Type::Wheel: Scroll(e.wheel); break;
     case InputEvent::Type::Back: m_backPressed = true; break;
-    case InputEvent::Type::Key: m_keys.push_back(e.keyPress); break;
+    case InputEvent::Type::Key:
+      m_keys.push_back(e.keyPress);
+      m_focus.Key(e.keyPress);
+      break;
     default: break;
   }
 }
@@ -73,6 +76,23 @@ GameObject* InputRouter::RaycastUI(Vec2 p, Reach reach) const {
     return reached ? reached : &it->drawable->gameObject();
   }
   return reach == Reach::Targets ? targetAbove(items.rend()) : nullptr;
+}
+
+GameObject* InputRouter::Route(Vec2 p, GameObject*& world) const {
+  // What is drawn under the press first, the UI over the world; then the
+  // touch targets around small controls, again the UI's first.
+  world = nullptr;
+  GameObject* ui = RaycastUI(p, Reach::Pictures);
+  if (!ui) world = RaycastWorld(p, Reach::Pictures);
+  if (!ui && !world) ui = RaycastUI(p, Reach::Targets);
+  if (!ui && !world) world = RaycastWorld(p, Reach::Targets);
+  return ui;
+}
+
+GameObject* InputRouter::ReachedAt(Vec2 p) const {
+  GameObject* world = nullptr;
+  GameObject* ui = Route(p, world);
+  return ui ? ui : world;
 }
 
 std::optional<RectF> InputRouter::ColliderTarget(const GameObject& o) const {
@@ -115,12 +135,9 @@ void InputRouter::PointerDownAt(Vec2 p) {
   m_pointer.held = true;
   m_pointer.position = m_pressPos = m_lastPointer = p;
   Reset();
-  // What is drawn under the press first, the UI over the world; then the
-  // touch targets around small controls, again the UI's first.
-  GameObject* ui = RaycastUI(p, Reach::Pictures);
-  GameObject* world = ui ? nullptr : RaycastWorld(p, Reach::Pictures);
-  if (!ui && !world) ui = RaycastUI(p, Reach::Targets);
-  if (!ui && !world) world = RaycastWorld(p, Reach::Targets);
+  m_focus.PointerPressed();
+  GameObject* world = nullptr;
+  GameObject* ui = Route(p, world);
   if (GameObject* hit = ui) {
     GameObject* pressed = nullptr;
     GameObject* dragged = nullptr;

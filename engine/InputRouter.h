@@ -22,6 +22,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Input.h"
+#include "engine/KeyboardFocus.h"
 #include "engine/Math.h"
 
 class Engine;
@@ -31,6 +32,8 @@ class RenderList;
 class InputRouter {
  public:
   InputRouter(Engine& engine, const RenderList& drawables) : m_engine(engine), m_drawables(drawables) {}
+  InputRouter(const InputRouter&) = delete;
+  InputRouter& operator=(const InputRouter&) = delete;
 
   void BeginFrame() {
     m_backPressed = false;
@@ -48,6 +51,10 @@ class InputRouter {
   // What of the UI a press at a canvas point reaches: the top-most raycast
   // target under it, or the control whose touch target holds it.
   GameObject* RaycastUI(Vec2 canvas) const;
+  // What a press at a canvas point would reach, UI or world.
+  GameObject* ReachedAt(Vec2 canvas) const;
+  KeyboardFocus& Focus() { return m_focus; }
+  const KeyboardFocus& Focus() const { return m_focus; }
   // Where a press reaches a control (a Selectable's pictures) or a world
   // collider, canvas units; none for anything else.
   std::optional<RectF> TargetOf(const GameObject& object) const;
@@ -57,6 +64,8 @@ class InputRouter {
   // reaches over a UI picture that is not a control, drawn beneath it).
   // Targets: also the touch targets where nothing lies under the point.
   enum class Reach { Pictures, Targets };
+  // What a press at the point goes to: the UI's object, else (in `world`) the world's.
+  GameObject* Route(Vec2 canvas, GameObject*& world) const;
   GameObject* RaycastUI(Vec2 canvas, Reach reach) const;
   GameObject* RaycastWorld(Vec2 canvas, Reach reach) const;
   std::optional<RectF> ColliderTarget(const GameObject& object) const;
@@ -74,6 +83,7 @@ class InputRouter {
   PointerState m_pointer;
   bool m_backPressed = false;
   std::vector<KeyPress> m_keys;
+  KeyboardFocus m_focus{m_engine, *this};
   ObjectRef m_pressedWorld;  // capture: gets the release
   ObjectRef m_pressedUI;
   ObjectRef m_dragUI;

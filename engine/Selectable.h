@@ -45,6 +45,10 @@ class Selectable : public Behaviour {
   const ColorBlock& colors() const { return m_colors; }
   void SetColors(const ColorBlock& colors);
   State CurrentState() const;
+  // What a click does, while interactable (the keyboard's Enter).
+  void Submit() {
+    if (m_interactable) Activate();
+  }
   // The tint the target shows now (mid-fade: between two state colours).
   Color CurrentTint() const { return m_look.tint; }
 

@@ -7,6 +7,7 @@
 #include "game/board/BoardTemplates.h"
 #include "game/board/BoardView.h"
 #include "game/board/Party.h"
+#include "game/board/TileFocus.h"
 #include "game/board/Valve.h"
 #include "game/board/Water.h"
 
@@ -19,7 +20,9 @@ float SourceBandY() { return kBoardSize.y / 2 + kMarkerSize.y / 2; }
 
 void Build() {
   Engine& e = Engine::Current();
-  Sprite("Board", "board", kBoardSize, kPlate)->GetBehaviour<SpriteRenderer>()->opaque = true;
+  GameObject* board = Sprite("Board", "board", kBoardSize, kPlate);
+  board->GetBehaviour<SpriteRenderer>()->opaque = true;
+  board->AddBehaviour<TileFocus>();
 
   const float bandY = SourceBandY();
   GameObject* inlet = Sprite("upperbarlink", "source", kMarkerSize, kMarkers);

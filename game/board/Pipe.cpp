@@ -265,6 +265,12 @@ void Pipe::OnPointerUp() {
   angleWithFingerWhenStartDragging.reset();
 }
 
+void Pipe::Tap() {
+  if (party) party->StopFlowing();
+  if (party && party->over) return;
+  TurnCounterClock();
+}
+
 void Pipe::TurnCounterClock() {
   angle = angle + 90.f;
   while (angle > 360.f) angle -= 360.f;

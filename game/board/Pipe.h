@@ -104,6 +104,9 @@ class Pipe : public Behaviour {
   // --- turning (touch) ---
   bool HasDraggedFew() const;
   void TurnCounterClock();
+  // What a tap does, for the keyboard: the flow stops and, unless the level
+  // is over, the tile turns a quarter counter-clockwise.
+  void Tap();
   void MatchClosestAngle();
   void MoveToAngle(float angle);
   void Highlight();

@@ -29,7 +29,8 @@ int Import(const std::string& dataDir, const std::string& file) {
   std::string why;
   if (!ProgressFile::Read(file, incoming, why)) return Fail(kExitBadFile, "cannot import progress: " + why);
   Prefs prefs;
-  if (!prefs.Open(dataDir)) return Fail(kExitStore, "cannot import progress: the store in " + dataDir + " cannot be written");
+  if (!prefs.Open(dataDir))
+    return Fail(kExitStore, "cannot import progress: the store in " + dataDir + " cannot be written");
   const int changed = ProgressFile::Merge(prefs, incoming);
   if (changed < 0) return Fail(kExitStore, "cannot import progress: " + prefs.Path() + " cannot be written");
   std::cout << "aqueduct: " << changed << " of " << incoming.size() << " progress keys from " << file

@@ -21,9 +21,8 @@ namespace {
 
 // A store with a record of every kind, some better and some worse than
 // what an input is likely to carry.
-const ProgressFile::Entries kStored = {
-    {"best_passed_beginner", 40}, {"best_passed_hard", 0}, {"best_level_passed", 12},
-    {"moves_medium_3", 14},       {"moves_extra_1", 1},    {"mute", 1}};
+const ProgressFile::Entries kStored = {{"best_passed_beginner", 40}, {"best_passed_hard", 0}, {"best_level_passed", 12},
+                                       {"moves_medium_3", 14},       {"moves_extra_1", 1},    {"mute", 1}};
 
 bool FewerIsBetter(const std::string& key) { return key.rfind("moves_", 0) == 0; }
 
@@ -67,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!incoming.count(key)) FUZZ_CHECK(merged.at(key) == value, "a key the file does not hold changed");
   for (const auto& [key, value] : incoming) {
     const auto stored = kStored.find(key);
-    const int best = stored == kStored.end()      ? value
-                     : FewerIsBetter(key)         ? std::min(value, stored->second)
-                                                  : std::max(value, stored->second);
+    const int best = stored == kStored.end() ? value
+                     : FewerIsBetter(key)    ? std::min(value, stored->second)
+                                             : std::max(value, stored->second);
     FUZZ_CHECK(merged.at(key) == best, "a merged key is not the better of the two records");
   }
   return 0;

@@ -41,7 +41,8 @@ Better BetterOf(std::string_view key) {
     const size_t cut = rest.rfind('_');
     int level = 0;
     if (cut == std::string_view::npos) return Better::Unknown;
-    if (const PackInfo* pack = PackInfo::ByKey(rest.substr(0, cut)); pack && LevelOf(rest.substr(cut + 1), *pack, level))
+    if (const PackInfo* pack = PackInfo::ByKey(rest.substr(0, cut));
+        pack && LevelOf(rest.substr(cut + 1), *pack, level))
       return Better::Lower;
   }
   return Better::Unknown;
@@ -56,11 +57,8 @@ bool ReadStore(const std::string& path, bool missingIsEmpty, Entries& out, std::
       if (missingIsEmpty) return true;
       why = path + ": no such file";
       return false;
-    case FileRead::Result::Failed:
-      why = path + ": cannot be read (" + reason + ")";
-      return false;
-    case FileRead::Result::Ok:
-      break;
+    case FileRead::Result::Failed: why = path + ": cannot be read (" + reason + ")"; return false;
+    case FileRead::Result::Ok: break;
   }
   reason = Prefs::Parse(text, out);
   if (reason.empty()) return true;
@@ -79,8 +77,8 @@ bool WriteText(const std::string& path, const std::string& text, std::string& wh
 
 std::string EntryError(const std::string& key, int value) {
   if (BetterOf(key) == Better::Unknown)
-    return "\"" + key + "\" is not a progress key (best_passed_<pack>, moves_<pack>_<level>; packs: " +
-           PackInfo::KeyList() + ")";
+    return "\"" + key +
+           "\" is not a progress key (best_passed_<pack>, moves_<pack>_<level>; packs: " + PackInfo::KeyList() + ")";
   if (value < 0) return "value of \"" + key + "\" is negative";
   return {};
 }
@@ -143,7 +141,8 @@ int Merge(Prefs& prefs, const Entries& incoming) {
 std::string ExportProgressBackup(const Prefs& prefs, const std::string& dataDir, const std::string& date,
                                  std::string& why) {
   const bool isDate = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
-                      std::all_of(date.begin(), date.end(), [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); });
+                      std::all_of(date.begin(), date.end(),
+                                  [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); });
   if (!isDate) {
     why = "\"" + date + "\" is not a date like 2026-12-24";
     return {};

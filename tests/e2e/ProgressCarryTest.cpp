@@ -60,8 +60,9 @@ TEST(ProgressCarry, AnImportNeverLowersAndLeavesOtherSettingsAlone) {
   WriteFile(run, "older.json", R"({"best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2})");
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
   const std::string merged = run.Read(kStore);
-  EXPECT_EQ(nlohmann::json::parse(merged),
-            (nlohmann::json{{"best_passed_beginner", 50}, {"best_passed_medium", 5}, {"best_passed_extra", 2}, {"mute", 1}}));
+  EXPECT_EQ(
+      nlohmann::json::parse(merged),
+      (nlohmann::json{{"best_passed_beginner", 50}, {"best_passed_medium", 5}, {"best_passed_extra", 2}, {"mute", 1}}));
   // Nothing left to gain: the store is not even written again.
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
   EXPECT_EQ(run.Read(kStore), merged);

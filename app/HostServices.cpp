@@ -1,6 +1,7 @@
 #include "app/HostServices.h"
 
 #include "engine/Engine.h"
+#include "game/screens/SettingsPanel.h"
 #include "platform/link/DesktopLinkOpener.h"
 #include "platform/share/DesktopShareSheet.h"
 
@@ -14,4 +15,7 @@ void AddHostServices(PlatformServices& services, Engine& engine, bool headless) 
   DesktopLinkOpener* opener = links.get();
   engine.AddFrameHook([opener](double) { opener->Tick(); });
   services.links = std::move(links);
+
+  // The settings panel's full-screen switch does what F11 does.
+  SettingsPanel::applyFullscreen = [&engine](bool on) { engine.SetFullscreen(on); };
 }

@@ -5,7 +5,8 @@
 // headless run); in the browser (HostServices.web.cpp) they are the
 // browser's share sheet and new tabs, and the page may read the scene's
 // dump (`aqueduct.dump()` in web/page.js, the same JSON as the script's
-// `dump`).
+// `dump`). Each also sets the settings the host decides: the desktop's
+// full-screen hook of the settings panel, the browser's reduced-motion choice.
 //
 // Lifecycle: called once by PlatformServices::Create, which registers the
 // two services; frame hooks it adds live as long as the engine.

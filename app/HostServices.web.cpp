@@ -1,11 +1,14 @@
-// The browser's share sheet and link opener, and the scene's dump for the
-// page (HostServices.cpp is the desktop's).
+// The browser's share sheet and link opener, the scene's dump for the page
+// and the browser's reduced-motion choice (HostServices.cpp is the
+// desktop's). A page has no window of its own to fill the screen with, so
+// the settings have no full-screen switch here.
 #include <emscripten.h>
 
 #include <string>
 
 #include "app/HostServices.h"
 #include "engine/Engine.h"
+#include "engine/Motion.h"
 #include "platform/link/WebLinkOpener.h"
 #include "platform/share/WebShareSheet.h"
 
@@ -17,7 +20,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* aqueduct_dump() {
   return text.c_str();
 }
 
+namespace {
+// prefers-reduced-motion, which stands until the player chooses in the settings.
+bool BrowserPrefersReducedMotion() {
+  return EM_ASM_INT({
+           return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+         }) != 0;
+}
+}  // namespace
+
 void AddHostServices(PlatformServices& services, Engine&, bool) {
   services.share = std::make_unique<WebShareSheet>();
   services.links = std::make_unique<WebLinkOpener>();
+  Motion::SetHostPrefersReduced(BrowserPrefersReducedMotion());
 }

@@ -227,15 +227,18 @@ void Engine::ProcessInput(const InputEvent& e) {
   m_input.Handle(e);
 }
 
-void Engine::ToggleFullscreen() {
-  const bool on = !m_backend.Fullscreen();
+bool Engine::SetFullscreen(bool on) {
   if (!m_backend.SetFullscreen(on)) {
-    Log::Warn(std::string("window: cannot go ") + (on ? "fullscreen" : "back to a window"));
-    return;
+    Log::Warn(std::string("window: cannot turn full screen ") + (on ? "on" : "off"));
+    return false;
   }
-  Log::Info(on ? "window: fullscreen" : "window: windowed");
+  Log::Info(std::string("window: full screen ") + (on ? "on" : "off"));
   Prefs::Current().SetInt(kFullscreenKey, on ? 1 : 0);
+  m_dirty = true;
+  return true;
 }
+
+void Engine::ToggleFullscreen() { SetFullscreen(!m_backend.Fullscreen()); }
 
 // ---------------------------------------------------------------- frames
 

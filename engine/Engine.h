@@ -110,8 +110,10 @@ class Engine {
   // --- the window ---
   // The preference that remembers fullscreen (0 or 1) for the next start.
   static constexpr const char* kFullscreenKey = "fullscreen";
-  // Fullscreen on or off as the backend allows, remembered in the prefs;
-  // called for the keys of TogglesFullscreen (Input.h).
+  // Full screen on or off as the backend allows (false where it cannot),
+  // remembered in the prefs. The keys of TogglesFullscreen (Input.h) toggle
+  // it; the settings panel's switch sets it (app/HostServices).
+  bool SetFullscreen(bool on);
   void ToggleFullscreen();
 
   // --- time, random, tweens, routines ---

@@ -12,7 +12,7 @@ namespace {
 
 const Color kCream = Color::Hex(0xFFF4E0);
 const Color kBrown = Color::Hex(0x7A3B22);
-const Color kClose = Color::Hex(0xC94A4A);
+const Color kClose = Color::Hex(0xBE3939);
 const Color kNight = Color::Hex(0x0B1026);
 const Color kDim = Color::Hex(0xFFF4E0, 0.7f);
 

@@ -2,10 +2,12 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Motion.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Registry.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/Pipe.h"
+#include "game/board/WaterPattern.h"
 
 namespace {
 using namespace BoardTemplates;
@@ -15,8 +17,14 @@ GameObject* BuildPipe(GameObject* parent) {
   GameObject* o = e.CreateObject("Pipe", parent);
   o->AddBehaviour<SpriteRenderer>("tile_line", Vec2{1.2f, 1.2f})->sortingOrder = kTiles;
   o->AddBehaviour<Collider>(Vec2{1.2f, 1.2f});
-  Sprite("linew2", "water_line", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
-  Sprite("anglew2", "water_angle", {1.2f, 1.2f}, kWaterOverlay, o)->SetActive(false);
+  for (const char* shape : {"line", "angle"}) {
+    const std::string name = shape;
+    GameObject* water = Sprite((name + "w2").c_str(), ("water_" + name).c_str(), {1.2f, 1.2f}, kWaterOverlay, o);
+    // Over the water, drawn after it: the stripes of the patterned water.
+    GameObject* stripes = Sprite("stripes", "", {1.2f, 1.2f}, kWaterOverlay, water);
+    stripes->AddBehaviour<WaterPattern>()->stripes = "water_" + name + "_stripes";
+    water->SetActive(false);
+  }
   o->AddBehaviour<Pipe>();
   return o;
 }
@@ -62,7 +70,7 @@ GameObject* BuildFireworks(GameObject* parent) {
   p->gravity = {0, -2.2f};
   p->startSize = 0.32f;
   p->endSize = 0.1f;
-  p->spin = 240;
+  p->spin = Motion::Reduced() ? 0 : 240;  // the stars still burst and fall, without turning
   p->playOnAwake = true;
   p->destroyWhenDone = true;
   return o;

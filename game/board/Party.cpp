@@ -133,7 +133,7 @@ void Party::DrawWater() {
   Pipe* tile = first;
   Pipe* previous = nullptr;
   while (tile) {
-    tile->ShowWater();
+    tile->ShowWater(previous);
     Pipe* next = tile->Next(previous);
     previous = tile;
     tile = next && next->IsLinkedWith(previous) ? next : nullptr;

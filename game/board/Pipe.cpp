@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/Party.h"
+#include "game/board/WaterPattern.h"
 #include "game/rules/TileRules.h"
 #include "game/audio/MusicManager.h"
 
@@ -180,8 +181,19 @@ Pipe::Position Pipe::RelativePosition(const Pipe* other) const {
 void Pipe::HideWater() {
   if (waterIn) waterIn->SetActive(false);
 }
-void Pipe::ShowWater() {
-  if (waterIn) waterIn->SetActive(true);
+void Pipe::ShowWater(const Pipe* from) {
+  if (!waterIn) return;
+  waterIn->SetActive(true);
+  // Both water pictures run from the tile's left side at angle 0; the water
+  // runs the other way when it enters anywhere else.
+  GameObject* stripes = waterIn->FindChild("stripes");
+  if (auto* pattern = stripes ? stripes->GetBehaviour<WaterPattern>() : nullptr) {
+    static constexpr float kSideAngle[] = {180, 0, 90, 270};  // LEFT, RIGHT, UP, DOWN
+    const Position entry = RelativePosition(from);
+    const float local = kSideAngle[static_cast<int>(entry)] - angle;
+    const int quarter = ((static_cast<int>(std::lround(local / 90)) % 4) + 4) % 4;
+    pattern->Show(quarter != 2);
+  }
 }
 bool Pipe::WaterShown() const { return waterIn && waterIn->ActiveSelf(); }
 

@@ -97,7 +97,8 @@ class Pipe : public Behaviour {
   Position RelativePosition(const Pipe* other) const;
 
   void HideWater();
-  void ShowWater();
+  // Shows the water, which enters from `from` (the source above, for none).
+  void ShowWater(const Pipe* from = nullptr);
   bool WaterShown() const;
   std::string ToString() const;
 

@@ -4,12 +4,15 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Motion.h"
 #include "game/ads/AdsManager.h"
 #include "game/screens/Dialog.h"
+#include "game/screens/ScreensConfig.h"
 #include "game/screens/TweenComer.h"
 
 namespace {
 constexpr int kShieldOrder = 1000;  // over every canvas of a scene
+constexpr int kFadeOrder = kShieldOrder - 1;
 
 std::string CameraKey(const GameObject& camera) { return "CameraMove" + std::to_string(camera.GetInstanceID()); }
 std::string PanelKey(const TweenComer& marker) { return "come" + std::to_string(marker.GetInstanceID()); }
@@ -38,10 +41,43 @@ void SlidePanel(TweenComer* marker, bool horizontal, float fromOffset, float toO
                                    CameraScene::kSlideSeconds, Ease::SineInOut,
                                    [place](float v, float) { place(v); });
 }
+// Reduced motion: the sky's colour over the whole screen, from where it
+// stands (opaque for a scene that has just started, clear for one that has
+// none) to `to`, under the camera's key, so a change replaces a running fade
+// as it would a slide. The cover never takes a press (the shield does that).
+void Fade(GameObject* camera, float to, std::function<void()> done = {}) {
+  Engine& e = Engine::Current();
+  GameObject* cover = e.Find("SceneFade");
+  float from = to > 0 ? 0.f : 1.f;
+  if (cover) {
+    from = cover->GetBehaviour<Image>()->color.a;
+  } else {
+    cover = e.CreateObject("SceneFade");
+    cover->AddBehaviour<Canvas>()->sortingOrder = kFadeOrder;
+    Color sky = ScreensConfig::Current().sky;
+    cover->AddBehaviour<Image>("", Vec2{Engine::kCanvasWidth, Engine::kCanvasHeight}, sky)->raycastTarget = false;
+  }
+  Handle<Image> image = cover->GetBehaviour<Image>();
+  auto show = [image](float alpha) {
+    if (!image) return;
+    image->color.a = alpha;
+    Engine::Current().MarkDirty();
+  };
+  show(from);
+  e.Tweens().Start(camera, CameraKey(*camera), from, to, CameraScene::kFadeSeconds, Ease::SineInOut,
+                   [show](float v, float) { show(v); }, std::move(done));
+}
 }  // namespace
 
 void CameraScene::Start() {
   Engine& e = Engine::Current();
+  if (Motion::Reduced()) {
+    Fade(&gameObject(), 0, [] {
+      Engine& engine = Engine::Current();
+      if (GameObject* cover = engine.Find("SceneFade")) engine.Destroy(cover);
+    });
+    return;
+  }
   MoveCamera(&gameObject(), kCameraSlide, 0, kEnterCameraSeconds);
   for (auto* m : e.FindObjectsOfType<TweenRightComer>()) SlidePanel(m, true, kPanelSlide, 0);
   for (auto* m : e.FindObjectsOfType<TweenUpComer>()) SlidePanel(m, false, kPanelSlide, 0);
@@ -64,6 +100,10 @@ void CameraScene::ChangeScene(const std::string& sceneName) {
   }
   scene->m_leaving = true;
   scene->RaiseShield();
+  if (Motion::Reduced()) {
+    Fade(&scene->gameObject(), 1, [sceneName] { Engine::Current().LoadScene(sceneName); });
+    return;
+  }
   MoveCamera(&scene->gameObject(), 0, -kCameraSlide, kSlideSeconds,
              [sceneName] { Engine::Current().LoadScene(sceneName); });
   for (auto* m : e.FindObjectsOfType<TweenRightComer>()) SlidePanel(m, true, 0, -kPanelSlide);

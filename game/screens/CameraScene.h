@@ -10,6 +10,10 @@
 // during a slide replaces the first (which then never loads) and an exit
 // replaces a running entrance where it stands.
 //
+// With reduced motion (engine/Motion.h) nothing slides: the scene fades in
+// from the sky's colour and out to it, kFadeSeconds each, under the same
+// camera key, so the loads and everything around them keep their order.
+//
 // While a change is under way a transparent shield over the whole screen
 // takes every press, so a second tap can't act on a screen that is leaving
 // (a continue tapped twice would skip a level). The back key still works.
@@ -31,6 +35,7 @@ class CameraScene : public Behaviour {
   static constexpr float kPanelSlide = 720.f;   // canvas units
   static constexpr float kEnterCameraSeconds = 1.f;
   static constexpr float kSlideSeconds = 0.5f;
+  static constexpr float kFadeSeconds = 0.3f;
 
   // Slides the current scene out and loads `sceneName`. Without a CameraScene
   // in the scene the load happens at once (and says so in the log).

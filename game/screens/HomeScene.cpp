@@ -6,21 +6,27 @@
 #include "game/screens/CameraScene.h"
 #include "game/audio/MusicManager.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/screens/Toast.h"
 #include "platform/link/LinkOpener.h"
 #include "platform/share/ShareSheet.h"
 
 namespace {
+// The home screen's own switches, not the settings panel's of the same name.
 Toggle* FindToggle(const char* name) {
-  GameObject* o = Engine::Current().Find(name);
+  GameObject* o = Engine::Current().Find(std::string("Switches/") + name);
   return o ? o->GetBehaviour<Toggle>() : nullptr;
 }
 }  // namespace
 
-void HomeScene::Start() {
+void HomeScene::Start() { ShowSwitches(); }
+
+void HomeScene::ShowSwitches() {
   if (Toggle* music = FindToggle("MusicToggle")) music->SetIsOnWithoutNotify(!MusicManager::IsMusicMuted());
   if (Toggle* fx = FindToggle("FXToggle")) fx->SetIsOnWithoutNotify(!MusicManager::IsFXMuted());
 }
+
+void HomeScene::OnClickSettings() { SettingsPanel::Open(); }
 
 void HomeScene::OnClickPlay() {
   if (AdsManager::Instance) AdsManager::Instance->Showinterstitial();

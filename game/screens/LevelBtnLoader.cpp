@@ -17,6 +17,8 @@
 #include "platform/analytics/AnalyticsSdk.h"
 
 namespace {
+constexpr float kLockedNumberAlpha = 0.7f;
+
 // The action record of one button.
 struct OpenLevelAction {
   int32_t lvl;
@@ -49,19 +51,23 @@ void LevelBtnLoader::Start() {
   for (int i = 1; i <= count; ++i) {
     OpenLevelAction action{i};
     GameObject* o = e.InstantiateUnder("LevelButton", content);
+    const bool locked = best + 1 < action.lvl, passed = best >= action.lvl;
     if (GameObject* label = o->FindChild("Text"))
-      if (auto* text = label->GetBehaviour<Text>()) text->text = std::to_string(i);
+      if (auto* text = label->GetBehaviour<Text>()) {
+        text->text = std::to_string(i);
+        // Light type on the deep passed and locked tiles, dark on the open one;
+        // a locked level's number a little faded, as the level is.
+        text->style.color = locked || passed ? palette.text : palette.panelText;
+        if (locked) text->style.color.a = kLockedNumberAlpha;
+      }
     auto* button = o->GetBehaviour<Button>();
     auto* image = o->GetBehaviour<Image>();
     if (!button || !image) continue;
     button->onClick.AddListener(action);
-    if (best + 1 < action.lvl) {
-      image->color = palette.levelLocked;
-      button->SetInteractable(false);
-      if (GameObject* lock = o->Child(1)) lock->SetActive(true);
-    } else {
-      image->color = best >= action.lvl ? palette.levelPassed : palette.levelOpen;
-    }
+    image->color = locked ? palette.levelLocked : passed ? palette.levelPassed : palette.levelOpen;
+    if (locked) button->SetInteractable(false);
+    if (GameObject* lock = o->Child(1)) lock->SetActive(locked);
+    if (GameObject* check = o->Child(2)) check->SetActive(passed);
   }
   if (count > 0) ScrollTo(content, std::min(best + 1, count));
 }

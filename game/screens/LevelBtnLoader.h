@@ -2,8 +2,10 @@
 // The level-selection grid: at Start one "LevelButton" per level of
 // Intent::world under "Panel/Scroll View/Viewport/Content", labelled with its
 // number and coloured by its progress (the palette's levelPassed, levelOpen,
-// levelLocked); locked levels are also switched off and show their lock
-// (child 1). Hover and press are the buttons' own look on top of that colour.
+// levelLocked), its number light on the passed and locked tiles and dark on
+// the open one; locked levels are also switched off and show their lock
+// (child 1), passed ones their check (child 2). Hover and press are the
+// buttons' own look on top of that colour.
 // A press opens the level: an interstitial for even numbers, the level into
 // Intent, one "Level Opened: " report, the slide to "Game".
 //

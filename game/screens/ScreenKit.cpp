@@ -1,5 +1,7 @@
 #include "game/screens/ScreenKit.h"
 
+#include <algorithm>
+
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -21,6 +23,16 @@ constexpr float kGlyphShare = 0.5f;  // a glyph's size against its button's heig
 Image* AddImage(GameObject* o, const std::string& sprite, Vec2 size, Color tint) {
   auto* image = o->AddBehaviour<Image>(sprite, size, tint);
   return image;
+}
+
+// The toggle of a switch whose object shows `on` or `off`.
+Toggle* Switching(GameObject* o, GameObject* on, GameObject* off) {
+  auto* t = o->AddBehaviour<Toggle>();
+  t->SetColors(ButtonColors());
+  t->graphic = on;
+  t->offGraphic = off;
+  t->SetIsOnWithoutNotify(t->isOn());
+  return t;
 }
 }  // namespace
 
@@ -118,14 +130,16 @@ Toggle* RoundToggle(GameObject* parent, const std::string& name, const std::stri
   GameObject* o = Group(parent, name, pos);
   AddImage(o, "button_round", {diameter, diameter}, tint);
   const float glyph = diameter * kGlyphShare;
-  GameObject* on = Picture(o, "On", iconOn, {glyph, glyph}, {0, diameter * 0.03f});
-  GameObject* off = Picture(o, "Off", iconOff, {glyph, glyph}, {0, diameter * 0.03f});
-  auto* t = o->AddBehaviour<Toggle>();
-  t->SetColors(ButtonColors());
-  t->graphic = on;
-  t->offGraphic = off;
-  t->SetIsOnWithoutNotify(t->isOn());
-  return t;
+  return Switching(o, Picture(o, "On", iconOn, {glyph, glyph}, {0, diameter * 0.03f}),
+                   Picture(o, "Off", iconOff, {glyph, glyph}, {0, diameter * 0.03f}));
+}
+
+Toggle* SlideSwitch(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+  GameObject* o = Group(parent, name, pos);
+  // A thumb is bigger than the switch: the press area reaches around it.
+  const Vec2 area{size.x + 42, std::max(size.y + 28, 96.f)};
+  o->AddBehaviour<Image>("", area, Color{0, 0, 0, 0});
+  return Switching(o, Picture(o, "On", "switch_on", size, {0, 0}), Picture(o, "Off", "switch_off", size, {0, 0}));
 }
 
 Button* BackButton(GameObject* parent, Vec2 pos, float diameter) {

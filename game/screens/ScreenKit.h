@@ -49,6 +49,10 @@ Button* RoundButton(GameObject* parent, const std::string& name, const std::stri
 Toggle* RoundToggle(GameObject* parent, const std::string& name, const std::string& iconOn,
                     const std::string& iconOff, Color tint, Vec2 pos, float diameter = 120);
 
+// A sliding on/off switch (switch_on.svg / switch_off.svg) of `size`, pressed
+// anywhere a fingertip around it.
+Toggle* SlideSwitch(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size = {128, 72});
+
 // The corner button that goes one step back (bound to StandaloneButtons).
 Button* BackButton(GameObject* parent, Vec2 pos, float diameter = 96);
 Button* HomeButton(GameObject* parent, Vec2 pos, float diameter = 96);

@@ -104,6 +104,8 @@ void BuildHome() {
   // Back from here closes the game: the corner button says so.
   menu.back->gameObject().FindChild("Icon")->GetBehaviour<Image>()->SetSprite("icon_close");
   menu.back->targetGraphic->color = c.close;
+  Button* settings = RoundButton(menu.bar, "SettingsButton", "icon_settings", c.toggle, {kCornerX, 0}, 96);
+  settings->onClick.AddListener([home] { home->OnClickSettings(); });
 
   GameObject* title = Sliding<TweenUpComer>(canvas, "Title", {0, 300});
   Picture(title, "Logo", "logo", {520, 260}, {0, 0});

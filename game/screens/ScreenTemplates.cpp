@@ -12,6 +12,7 @@
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/screens/TweenComer.h"
 
 using namespace ScreenKit;
@@ -38,9 +39,12 @@ GameObject* BuildLevelButton(GameObject* parent) {
   colors.disabledColor = {1, 1, 1, 1};  // a locked level wears just its own colour
   button->SetColors(colors);
   Label(o, "Text", "", 42, c.panelText, true, {0, 2});
-  // Child 1, shown on locked levels: a lock badge at the corner.
-  GameObject* lock = Picture(o, "Lock", "lock_badge", {50, 50}, {kLevelCell / 2 - 16, -kLevelCell / 2 + 16});
-  lock->SetActive(false);
+  // Child 1, shown on locked levels: a lock badge at the corner; child 2, on
+  // passed levels: a check badge in the same place. Open levels wear none, so
+  // the three read apart without their colours.
+  const Vec2 corner{kLevelCell / 2 - 16, -kLevelCell / 2 + 16};
+  Picture(o, "Lock", "lock_badge", {50, 50}, corner)->SetActive(false);
+  Picture(o, "Check", "check_badge", {50, 50}, corner)->SetActive(false);
   return o;
 }
 
@@ -97,5 +101,6 @@ void Register(TemplateRegistry& templates) {
   templates.Add("BlackOverlay", BuildBlackOverlay);
   templates.Add("GameOverPanel", BuildGameOverPanel);
   templates.Add("YesNoDialog", BuildYesNoDialog);
+  templates.Add(SettingsPanel::kTemplate, SettingsPanel::Build);
 }
 }  // namespace ScreenTemplates

@@ -57,7 +57,7 @@ class AdOverlayDraw : public ::testing::Test {
   int width = 0, height = 0;
 };
 
-constexpr unsigned kCream = 0xFFF4E0, kNight = 0x0B1026, kBrown = 0x7A3B22, kClose = 0xC94A4A;
+constexpr unsigned kCream = 0xFFF4E0, kNight = 0x0B1026, kBrown = 0x7A3B22, kClose = 0xBE3939;
 
 TEST_F(AdOverlayDraw, AnInterstitialCoversTheScreenMarkedAsATestAdWithItsCountdownThenItsCloseButton) {
   auto ad = Loaded(network.CreateInterstitialAd("draw/interstitial"));

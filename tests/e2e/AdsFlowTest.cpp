@@ -15,8 +15,10 @@
 
 namespace {
 
-// Progress from an earlier session, so level 2 is open.
-void SeedProgress(const GameRun& run) { std::ofstream(run.Path("data/prefs.json")) << R"({"best_passed_beginner": 5})"; }
+// Progress from an earlier session, so level 2 is open; `more` adds keys.
+void SeedProgress(const GameRun& run, const std::string& more = "") {
+  std::ofstream(run.Path("data/prefs.json")) << R"({"best_passed_beginner": 5)" << more << "}";
+}
 
 // Home comes at frame 604 after a launch-time ad, at 1113 without one.
 const std::string kToLevelTwo =
@@ -33,20 +35,20 @@ struct Played {
 };
 
 // Looks at the board, solves it, then plays it all.
-Played PlayThrough(const std::string& name, const std::string& ads) {
+Played PlayThrough(const std::string& name, const std::string& ads, const std::string& prefs = "") {
   WorldBeginner pack;
   const Level& level = *pack.Get(2);
   const std::string args = "--ads " + ads;
 
   GameRun look(name + "-look");
-  SeedProgress(look);
+  SeedProgress(look, prefs);
   look.WriteScript(kToLevelTwo + "dump " + look.Path("board.json") + "\n");
   EXPECT_EQ(look.Run(args), 0) << look.stderrText;
   const std::string solve = kToLevelTwo + LevelSolver::SolveScript(level, LevelSolver::ReadBoard(look.Json("board.json")));
 
   Played played{std::make_unique<GameRun>(name), {}};
   GameRun& run = *played.run;
-  SeedProgress(run);
+  SeedProgress(run, prefs);
   run.WriteScript(solve + "wait 120\ntap-object ContinueButton\nwait 240\nkey back\nwait 240\n");
   EXPECT_EQ(run.Run(args), 0) << run.stderrText;
   std::ifstream in(run.Path("data/analytics.jsonl"));
@@ -82,8 +84,13 @@ void ExpectNoAdFollowsAnother(const std::string& log) {
 const std::vector<std::string> kScenes = {"LoadingScene", "Home",           "WorldSelection", "Home", "WorldSelection",
                                           "LevelSelection", "Game", "Game", "LevelSelection"};
 
-TEST(AdsFlow, WithEveryRequestFilledAnInterstitialShowsAtEachOfTheFourPoints) {
-  Played p = PlayThrough("ads-fill", "fill=1.0");
+// What the player's run does, in order: scene loads, ads shown and closed,
+// analytics sent.
+std::vector<std::string> Events(const std::string& log) {
+  return Matches(log, R"((scene: \w+|ads: (?:show|close|auto-close) [\w-]+|ads: interstitial skipped|analytics: [^\n]*))");
+}
+
+void ExpectAnInterstitialAtEachOfTheFourPoints(const Played& p) {
   const std::string& log = p.run->log;
   EXPECT_EQ(Matches(log, R"(scene: (\w+))"), kScenes);
   EXPECT_TRUE(p.run->Logged("drain reached")) << log;
@@ -105,6 +112,20 @@ TEST(AdsFlow, WithEveryRequestFilledAnInterstitialShowsAtEachOfTheFourPoints) {
     EXPECT_EQ(e["user_id"], "uber_user_510");
     EXPECT_EQ(e["user_properties"]["sign_up_method"], "Google");
   }
+}
+
+TEST(AdsFlow, WithEveryRequestFilledAnInterstitialShowsAtEachOfTheFourPoints) {
+  ExpectAnInterstitialAtEachOfTheFourPoints(PlayThrough("ads-fill", "fill=1.0"));
+}
+
+// Fades in place of the slides change how the screens come and go, never
+// what happens nor in which order.
+TEST(AdsFlow, WithReducedMotionTheSameRunHasEveryEventInTheSameOrder) {
+  const Played sliding = PlayThrough("ads-slides", "fill=1.0");
+  const Played fading = PlayThrough("ads-fades", "fill=1.0", R"(, "reduced_motion": 1)");
+  ExpectAnInterstitialAtEachOfTheFourPoints(fading);
+  EXPECT_GT(Events(fading.run->log).size(), kScenes.size());
+  EXPECT_EQ(Events(fading.run->log), Events(sliding.run->log));
 }
 
 TEST(AdsFlow, WithNothingFilledTheSameRunPlaysThroughWithoutAnAdAndEveryFailureOnlyLogged) {

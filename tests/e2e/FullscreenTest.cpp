@@ -27,7 +27,7 @@ TEST(Fullscreen, TheToggleIsRememberedForTheNextStart) {
   GameRun run("fullscreen");
   EXPECT_EQ(FullscreenAfter(run, 1), (std::vector<bool>{false, true}));
   EXPECT_EQ(run.Json("data/prefs.json")["fullscreen"], 1);
-  EXPECT_TRUE(run.Logged("window: fullscreen"));
+  EXPECT_TRUE(run.Logged("window: full screen on"));
 
   EXPECT_EQ(FullscreenAfter(run, 2), (std::vector<bool>{true, false, true}));
   EXPECT_EQ(run.Json("data/prefs.json")["fullscreen"], 1);

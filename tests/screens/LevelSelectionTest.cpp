@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -40,18 +41,42 @@ class LevelGrid : public ScreenFixture {
 
 enum class Look { Passed, Open, Locked };
 
+// A level's state as its button shows it, checking that the colour, the
+// badge (a lock on locked levels, a check on passed ones, none on the open
+// one) and the number's colour all tell the same.
 Look LookOf(GameObject* b) {
+  const ScreensConfig& palette = ScreensConfig::Current();
   auto* button = b->GetBehaviour<Button>();
+  const bool lock = b->Child(1)->ActiveSelf(), check = b->Child(2)->ActiveSelf();
+  const Color number = b->FindChild("Text")->GetBehaviour<Text>()->style.color;
+  auto rgb = [](Color c) { return Color{c.r, c.g, c.b}; };
   if (!button->interactable()) {
-    EXPECT_TRUE(b->Child(1)->ActiveSelf());
-    EXPECT_EQ(b->GetBehaviour<Image>()->color, ScreensConfig::Current().levelLocked);
+    EXPECT_TRUE(lock && !check);
+    EXPECT_EQ(b->GetBehaviour<Image>()->color, palette.levelLocked);
+    EXPECT_EQ(rgb(number), rgb(palette.text));
     return Look::Locked;
   }
-  EXPECT_FALSE(b->Child(1)->ActiveSelf());
+  EXPECT_FALSE(lock);
   const Color c = b->GetBehaviour<Image>()->color;
-  const ScreensConfig& palette = ScreensConfig::Current();
   EXPECT_TRUE(c == palette.levelPassed || c == palette.levelOpen);
-  return c == palette.levelPassed ? Look::Passed : Look::Open;
+  const bool passed = c == palette.levelPassed;
+  EXPECT_EQ(check, passed);
+  EXPECT_EQ(number, passed ? palette.text : palette.panelText);
+  return passed ? Look::Passed : Look::Open;
+}
+
+TEST_F(LevelGrid, PassedOpenAndLockedLevelsReadApartWithoutTheirColours) {
+  Open("beginner", 5);
+  const struct {
+    int lvl;
+    const char* badge;  // the one badge shown, or none
+  } cases[] = {{5, "check_badge"}, {6, nullptr}, {7, "lock_badge"}};
+  for (auto& c : cases) {
+    std::vector<std::string> shown;
+    for (GameObject* child : ButtonOf(c.lvl)->Children())
+      if (auto* image = child->GetBehaviour<Image>(); image && child->ActiveSelf()) shown.push_back(image->Sprite());
+    EXPECT_EQ(shown, c.badge ? std::vector<std::string>{c.badge} : std::vector<std::string>{}) << c.lvl;
+  }
 }
 
 TEST_F(LevelGrid, EveryLevelHasANumberedButtonMarkedByTheProgress) {

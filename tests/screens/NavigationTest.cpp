@@ -7,6 +7,8 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/Motion.h"
+#include "engine/Prefs.h"
 #include "game/levels/Intent.h"
 #include "game/screens/CameraScene.h"
 #include "game/screens/TweenComer.h"
@@ -86,6 +88,65 @@ TEST_F(Navigation, ASecondChangeDuringTheSlideReplacesTheFirst) {
   EXPECT_EQ(t->ActiveSceneName(), "Panels");  // the first change never loads
   t.Frames(1);
   EXPECT_EQ(t->ActiveSceneName(), "WorldSelection");
+}
+
+// ------------------------------------------------------------ reduced motion
+
+class ReducedMotion : public Navigation {
+ protected:
+  ReducedMotion() { Motion::SetReduced(true); }
+  // The cover's opacity; -1 once it is gone.
+  float Cover() {
+    GameObject* cover = t->Find("SceneFade");
+    return cover ? cover->GetBehaviour<Image>()->color.a : -1;
+  }
+};
+
+TEST_F(ReducedMotion, TheSceneFadesInAndOutWhereItWouldSlideAndNothingMoves) {
+  Load("Panels");
+  EXPECT_FLOAT_EQ(CameraY(), 0);
+  EXPECT_GT(Cover(), 0.8f);  // from the very first frame, nothing shows uncovered
+  EXPECT_FALSE(t->Find("SceneFade")->GetBehaviour<Image>()->RaycastTarget());
+  Seconds(CameraScene::kFadeSeconds);
+  EXPECT_EQ(Cover(), -1) << "gone once the scene shows";
+  for (const char* panel : {"Right", "Up", "Down"}) {
+    EXPECT_FLOAT_EQ(At(panel).x, 100) << panel;
+    EXPECT_FLOAT_EQ(At(panel).y, 100) << panel;
+  }
+
+  CameraScene::ChangeScene("Home");
+  t.Frames(9);
+  const float half = Cover();
+  EXPECT_GT(half, 0.2f);
+  EXPECT_LT(half, 0.8f);
+  EXPECT_FLOAT_EQ(CameraY(), 0);
+  EXPECT_FLOAT_EQ(At("Right").x, 100);
+  t.Frames(8);
+  EXPECT_EQ(t->ActiveSceneName(), "Panels");
+  t.Frames(1);  // kFadeSeconds after the request
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+}
+
+TEST_F(ReducedMotion, AChangeDuringTheFadeReplacesItAndLoadsOnce) {
+  const struct {
+    const char* name;
+    float after;  // seconds after the scene started
+  } cases[] = {{"during the fade-in", 0.1f}, {"during a fade-out", 1.2f}};
+  for (auto& c : cases) {
+    Load("Panels");
+    if (c.after > 1) {
+      Seconds(1);
+      CameraScene::ChangeScene("Home");
+      Seconds(c.after - 1);
+    } else {
+      Seconds(c.after);
+    }
+    CameraScene::ChangeScene("WorldSelection");
+    t.Frames(17);
+    EXPECT_EQ(t->ActiveSceneName(), "Panels") << c.name;
+    t.Frames(1);
+    EXPECT_EQ(t->ActiveSceneName(), "WorldSelection") << c.name << ": the first change never loads";
+  }
 }
 
 struct BackCase {

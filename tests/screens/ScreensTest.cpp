@@ -227,9 +227,9 @@ TEST(ScreensConfig, ABadFileNamesItsFieldAndLeavesTheConfigAlone) {
   } cases[] = {
       {"\"#7A3B22\"", "\"brown\"", "screens.json: field \"colors.panelText\" must be a colour like"},
       {"\"overlay\"", "\"overlayy\"", "screens.json: field \"colors.overlay\" is missing"},
-      {"\"extra\": \"#B07CE0\"", "\"extras\": \"#B07CE0\"",
+      {"\"extra\": \"#7E4CC0\"", "\"extras\": \"#7E4CC0\"",
        "screens.json: field \"colors.extra\" is missing (the card of pack \"extra\")"},
-      {"\"#B07CE0\"", "\"purple\"", "screens.json: field \"colors.extra\" must be a colour like"},
+      {"\"#7E4CC0\"", "\"purple\"", "screens.json: field \"colors.extra\" must be a colour like"},
       {"\"storePage\"", "\"storePages\"", "screens.json: field \"storePages\" is not a screens setting"},
       {"\"invite\"", "\"invites\"", "screens.json: field \"invites\" is not a screens setting"},
       {"{", "[", "screens.json: not valid JSON"},
@@ -238,6 +238,7 @@ TEST(ScreensConfig, ABadFileNamesItsFieldAndLeavesTheConfigAlone) {
   };
   for (auto& c : cases) {
     std::string text = good;
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.from << " is no longer in the file";
     text.replace(text.find(c.from), c.from.size(), c.to);
     ScreensConfig untouched = config;
     EXPECT_FALSE(ScreensConfig::Parse(text, "screens.json", untouched, error));

@@ -5,7 +5,9 @@
 // water at the drain and the level-complete panel; the page hidden and shown
 // again (pause and resume, the app-open ad on return); the progress read back
 // after a reload with the network gone (the service worker serves the site);
-// a corrupt stored prefs.json moved aside. Every screen is saved as a PNG in
+// a corrupt stored prefs.json moved aside; the settings on a browser that
+// asks for reduced motion (on until the player chooses, no full-screen
+// switch). Every screen is saved as a PNG in
 // the output folder, with log.txt (the game's log) and measures.json: the
 // gzip size of the site, navigation to the first drawn frame, frames per
 // second while tiles turn and the page's memory (written down, never
@@ -256,6 +258,24 @@ async function main() {
     check((await again.evaluate(name => window.aqueduct.dataFile(name), path.basename(aside))) === '{ not json',
           'the corrupt prefs.json was not kept aside as ' + aside);
     await again.close();
+
+    // A browser that asks for less motion: a fresh player's settings start
+    // with reduced motion on, without storing it, and a page has no
+    // full-screen switch.
+    const calm = await browser.newContext({ ...PHONE, reducedMotion: 'reduce' });
+    const settings = await newPage(calm);
+    await settings.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Home');
+    await waitFor(settings, 'the home screen', d => d.scene === 'Home' && object(d, 'SettingsButton'), 40);
+    await settings.waitForTimeout(1200);
+    await tapObject(settings, 'SettingsButton');
+    const panel = await waitFor(settings, 'the settings panel', d => object(d, 'SettingsPanel/ReducedMotionToggle') && d);
+    check(object(panel, 'SettingsPanel/ReducedMotionToggle').isOn, 'reduced motion is off on a browser that asks for it');
+    check(!object(panel, 'SettingsPanel/FullscreenToggle'), 'a full-screen switch on the web');
+    const calmPrefs = JSON.parse((await settings.evaluate(() => window.aqueduct.dataFile('prefs.json'))) || '{}');
+    check(!('reduced_motion' in calmPrefs), 'the browser\'s choice was stored as the player\'s');
+    await settings.waitForTimeout(500);
+    await screenshot(settings, 'settings-reduced-motion');
+    await calm.close();
 
     Object.assign(measures, siteSize());
     fs.writeFileSync(path.join(out, 'measures.json'), JSON.stringify(measures, null, 1) + '\n');

@@ -241,7 +241,7 @@ void DrawPanel(Canvas& c) {
     c.Draw("star_empty", px + starX[i] + (i == 1 ? -11 : 0), py + starY[i], sz, sz);
     if (i < 2) c.Draw("star", px + starX[i] + (i == 1 ? -11 : 0), py + starY[i], sz, sz);
   }
-  c.Draw("button", 140, py + 520, 440, 120, 0, Hex(0x5DBB63));
+  c.Draw("button", 140, py + 520, 440, 120, 0, Hex(0x327636));
   c.Draw("icon_next", 480, py + 532, 96, 96);
   c.Text("Continue", 330, py + 576, 42, Hex(0xFFFFFF), 0);
 }
@@ -250,19 +250,19 @@ void DrawHome(Canvas& c) {
   c.Draw("background", 0, 0, 720, 1280);
   c.Draw("logo", 100, 180, 520, 260);
   c.Text("AQUEDUCT", 360, 500, 76, Hex(0xFFF4E0), 0);
-  c.Draw("button", 140, 640, 440, 120, 0, Hex(0xE07A3F));
+  c.Draw("button", 140, 640, 440, 120, 0, Hex(0xB5470F));
   c.Draw("icon_play", 168, 652, 96, 96);
   c.Text("Play", 380, 696, 50, Hex(0xFFFFFF), 0);
   const char* icons[] = {"icon_music", "icon_fx_off", "icon_home"};
-  const Rgb tints[] = {Hex(0x3E9BD6), Hex(0x3E9BD6), Hex(0x9A7BD0)};
+  const Rgb tints[] = {Hex(0x226FA0), Hex(0x226FA0), Hex(0x7A52C1)};
   for (int i = 0; i < 3; ++i) {
     float x = 150 + float(i) * 160;
     c.Draw("button_round", x, 820, 120, 120, 0, tints[i]);
     c.Draw(icons[i], x + 12, 832, 96, 96);
   }
-  c.Draw("button_round", 24, 1136, 120, 120, 0, Hex(0xE07A3F));
+  c.Draw("button_round", 24, 1136, 120, 120, 0, Hex(0xB5470F));
   c.Draw("icon_back", 36, 1148, 96, 96);
-  c.Draw("button_round", 576, 1136, 120, 120, 0, Hex(0xC94A4A));
+  c.Draw("button_round", 576, 1136, 120, 120, 0, Hex(0xBE3939));
   c.Draw("icon_close", 588, 1148, 96, 96);
 }
 
@@ -270,7 +270,7 @@ void DrawSelect(Canvas& c) {
   c.Draw("background", 0, 0, 720, 1280);
   c.Text("Choose a pack", 360, 70, 46, Hex(0xFFF4E0), 0);
   const char* names[] = {"Beginner", "Medium", "Hard", "Extra"};
-  const Rgb tints[] = {Hex(0x7BC96F), Hex(0x4FB3E8), Hex(0xF08A4B), Hex(0xB07CE0)};
+  const Rgb tints[] = {Hex(0x37772D), Hex(0x156E9E), Hex(0xAD4B0E), Hex(0x7E4CC0)};
   const char* pct[] = {"100 %", "42 %", "0 %", "0 %"};
   for (int i = 0; i < 4; ++i) {
     float y = 130 + float(i) * 215;
@@ -282,12 +282,10 @@ void DrawSelect(Canvas& c) {
   // A strip of level buttons: passed, open, locked.
   for (int i = 0; i < 5; ++i) {
     float x = 30 + float(i) * 136, y = 1000;
-    Rgb t = i < 2 ? Hex(0x7BC96F) : i == 2 ? Hex(0xFFFFFF) : Hex(0xC9B9A6);
-    c.Draw("level_button", x, y, 120, 120, 0, t, i > 2 ? 110 : 255);
-    if (i > 2)
-      c.Draw("icon_lock", x + 24, y + 24, 72, 72, 0, Hex(0x6B4A3A));
-    else
-      c.Text(std::to_string(i + 1), x + 60, y + 58, 48, i == 2 ? Hex(0x7A3B22) : Hex(0xFFFFFF), 0);
+    Rgb t = i < 2 ? Hex(0x37772D) : i == 2 ? Hex(0xFFFFFF) : Hex(0x2A3064);
+    c.Draw("level_button", x, y, 120, 120, 0, t, i > 2 ? 224 : 255);
+    c.Text(std::to_string(i + 1), x + 60, y + 58, 48, i == 2 ? Hex(0x7A3B22) : Hex(0xFFF4E0), 0, i > 2 ? 180 : 255);
+    if (i != 2) c.Draw(i > 2 ? "lock_badge" : "check_badge", x + 74, y + 74, 54, 54);
   }
   c.Draw("loading_frame", 80, 1180, 560, 48);
   c.DrawPart("loading_fill", 80, 1180, 560, 48, 0.62f);

@@ -1,0 +1,166 @@
+#include "game/screens/SettingsPanel.h"
+
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Motion.h"
+#include "engine/Prefs.h"
+#include "engine/Toggle.h"
+#include "game/audio/MusicManager.h"
+#include "game/board/WaterPattern.h"
+#include "game/screens/Dialog.h"
+#include "game/screens/HomeScene.h"
+#include "game/screens/ScreenKit.h"
+#include "game/screens/ScreensConfig.h"
+#include "game/screens/TweenComer.h"
+
+using namespace ScreenKit;
+
+namespace {
+constexpr Vec2 kSize{600, 880};
+constexpr Vec2 kArtSize{600, 720};   // panel.svg as drawn
+constexpr float kArtHeaderY = 85;    // its header band's middle, from the top
+constexpr float kRowPitch = 105;
+constexpr float kBadgeX = -212, kCaptionX = -162, kSwitchX = 196;
+
+struct Row {
+  const char* name;
+  const char* caption;
+  const char* icon;
+  Color ScreensConfig::*tint;
+  void (SettingsPanel::*onClick)();
+};
+
+const Row kMusic{"MusicToggle", "Music", "icon_music", &ScreensConfig::toggle, &SettingsPanel::OnClickToggleMusic};
+const Row kSounds{"SoundsToggle", "Sounds", "icon_fx", &ScreensConfig::toggle, &SettingsPanel::OnClickToggleSounds};
+const Row kReducedMotion{"ReducedMotionToggle", "Reduced motion", "icon_motion", &ScreensConfig::home,
+                         &SettingsPanel::OnClickToggleReducedMotion};
+const Row kWaterPattern{"WaterPatternToggle", "Patterned water", "icon_pattern", &ScreensConfig::continueTint,
+                        &SettingsPanel::OnClickToggleWaterPattern};
+const Row kFullscreen{"FullscreenToggle", "Full screen", "icon_fullscreen", &ScreensConfig::play,
+                      &SettingsPanel::OnClickToggleFullscreen};
+
+void AddRow(GameObject* panel, const Row& row, float y) {
+  const ScreensConfig& c = Palette();
+  const std::string name = row.name;
+  const std::string stem = name.substr(0, name.size() - std::string("Toggle").size());
+  GameObject* badge = Picture(panel, stem + "Badge", "button_round", {72, 72}, {kBadgeX, y}, c.*row.tint);
+  Picture(badge, "Icon", row.icon, {38, 38}, {0, 2});
+  Label(panel, stem + "Caption", row.caption, 30, c.panelText, true, {kCaptionX, y + 2}, TextAlign::Left);
+  Toggle* toggle = SlideSwitch(panel, name, {kSwitchX, y});
+  auto onClick = row.onClick;
+  toggle->onValueChanged.AddListener([panel, onClick](bool) {
+    if (auto* settings = panel->GetBehaviour<SettingsPanel>()) (settings->*onClick)();
+  });
+}
+}  // namespace
+
+GameObject* SettingsPanel::Build(GameObject* parent) {
+  const ScreensConfig& c = Palette();
+  GameObject* o = Group(parent, "SettingsPanel");
+  o->AddBehaviour<TweenDownComer>();
+  o->AddBehaviour<Dialog>();
+  // The dim takes every press around the panel, so the screen under it rests.
+  Group(o, "Backdrop")->AddBehaviour<Image>("", Vec2{Engine::kCanvasWidth, Engine::kCanvasHeight}, c.overlay);
+  Picture(o, "Frame", "panel", kSize, {0, 0});
+  const float headerY = kSize.y / 2 - kArtHeaderY * kSize.y / kArtSize.y;
+  Label(o, "Title", "Settings", 48, c.text, true, {0, headerY});
+  Button* close = RoundButton(o, "CloseButton", "icon_close", c.close, {kSize.x / 2 - 78, headerY}, 80);
+  close->onClick.AddListener([o] {
+    if (auto* settings = o->GetBehaviour<SettingsPanel>()) settings->OnClickClose();
+  });
+
+  std::vector<const Row*> rows = {&kMusic, &kSounds, &kReducedMotion, &kWaterPattern};
+  if (applyFullscreen) rows.push_back(&kFullscreen);
+  // The rows stand in the card between the header band and the arches at its foot.
+  const float middle = -20;
+  float y = middle + kRowPitch * static_cast<float>(rows.size() - 1) / 2;
+  for (const Row* row : rows) {
+    AddRow(o, *row, y);
+    y -= kRowPitch;
+  }
+  o->AddBehaviour<SettingsPanel>();
+  return o;
+}
+
+GameObject* SettingsPanel::Open() {
+  Engine& e = Engine::Current();
+  if (auto* open = e.FindObjectOfType<SettingsPanel>()) return &open->gameObject();
+  GameObject* canvas = e.Find("Canvas");
+  if (!canvas) {
+    Log::Error("settings: the scene has no \"Canvas\" to open the panel on");
+    return nullptr;
+  }
+  Log::Info("settings: opened");
+  return e.InstantiateUnder(kTemplate, canvas);
+}
+
+bool SettingsPanel::FullscreenOn() { return Prefs::Current().GetInt(kFullscreenKey, 0) == 1; }
+
+Toggle* SettingsPanel::Switch(const char* name) const {
+  GameObject* o = gameObject().FindChild(name);
+  return o ? o->GetBehaviour<Toggle>() : nullptr;
+}
+
+void SettingsPanel::Start() {
+  const struct {
+    const char* name;
+    bool on;
+  } shown[] = {{kMusic.name, !MusicManager::IsMusicMuted()},
+               {kSounds.name, !MusicManager::IsFXMuted()},
+               {kReducedMotion.name, Motion::Reduced()},
+               {kWaterPattern.name, WaterPattern::Enabled()},
+               {kFullscreen.name, FullscreenOn()}};
+  for (auto& s : shown)
+    if (Toggle* t = Switch(s.name)) t->SetIsOnWithoutNotify(s.on);
+}
+
+namespace {
+void Said(const char* setting, bool on) { Log::Info(std::string("settings: ") + setting + (on ? " on" : " off")); }
+}  // namespace
+
+void SettingsPanel::OnClickToggleMusic() {
+  if (Toggle* t = Switch(kMusic.name)) {
+    MusicManager::toggleMusic(t->isOn());
+    Said("music", t->isOn());
+    HomeScene::ShowSwitches();
+  }
+}
+
+void SettingsPanel::OnClickToggleSounds() {
+  if (Toggle* t = Switch(kSounds.name)) {
+    MusicManager::toggleFX(t->isOn());
+    Said("sounds", t->isOn());
+    HomeScene::ShowSwitches();
+  }
+}
+
+void SettingsPanel::OnClickToggleReducedMotion() {
+  if (Toggle* t = Switch(kReducedMotion.name)) {
+    Motion::SetReduced(t->isOn());
+    Said("reduced motion", t->isOn());
+  }
+}
+
+void SettingsPanel::OnClickToggleWaterPattern() {
+  if (Toggle* t = Switch(kWaterPattern.name)) {
+    WaterPattern::SetEnabled(t->isOn());
+    Said("patterned water", t->isOn());
+  }
+}
+
+void SettingsPanel::OnClickToggleFullscreen() {
+  Toggle* t = Switch(kFullscreen.name);
+  if (!t || !applyFullscreen) return;
+  Prefs::Current().SetInt(kFullscreenKey, t->isOn() ? 1 : 0);
+  Said("full screen", t->isOn());
+  applyFullscreen(t->isOn());
+}
+
+void SettingsPanel::OnClickClose() {
+  Log::Info("settings: closed");
+  Engine::Current().Destroy(&gameObject());
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The settings panel, over whatever screen is up: music and sounds (the very
+// switches of the home screen, through MusicManager's "mute" and "fx_mute"),
+// reduced motion (engine/Motion.h), patterned water (WaterPattern) and, where
+// the app can make its window fill the screen, full screen (prefs
+// "fullscreen"). Built from the template "SettingsPanel" under the scene's
+// "Canvas"; a Dialog, so the back key closes it first.
+//
+// Each switch is a child of the panel, named for scripts and tests:
+// SettingsPanel/MusicToggle, SoundsToggle, ReducedMotionToggle,
+// WaterPatternToggle, FullscreenToggle; and SettingsPanel/CloseButton.
+//
+// Lifecycle: Open() builds it; Start shows the stored choices on the
+// switches without acting on them; each switch then acts and is stored at
+// once (music and sounds show on the home screen's switches too, when they
+// are there). The close button, the back key or a scene change ends it.
+// Main thread only.
+#include <functional>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+
+class GameObject;
+class Toggle;
+
+class SettingsPanel : public Behaviour {
+ public:
+  static constexpr const char* kTemplate = "SettingsPanel";
+  static constexpr const char* kFullscreenKey = Engine::kFullscreenKey;
+
+  // Set by the app where its window can fill the screen (the desktop): makes
+  // it do so now, or stop. Left empty (the web), the panel has no
+  // full-screen switch.
+  static inline std::function<void(bool on)> applyFullscreen;
+
+  // Opens the panel over the current scene, or returns the one already open;
+  // nullptr (and a log line) when the scene has no "Canvas".
+  static GameObject* Open();
+  static bool FullscreenOn();
+  // The template's builder.
+  static GameObject* Build(GameObject* parent);
+
+  void Start() override;
+
+  void OnClickToggleMusic();
+  void OnClickToggleSounds();
+  void OnClickToggleReducedMotion();
+  void OnClickToggleWaterPattern();
+  void OnClickToggleFullscreen();
+  void OnClickClose();
+
+ private:
+  Toggle* Switch(const char* name) const;
+};

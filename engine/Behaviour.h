@@ -11,6 +11,8 @@
 //    UI rect; the release goes to the object that took the press (capture),
 //    wherever the pointer is then.
 //  - OnPointerClick(): UI only: release over the pressed element, no drag between.
+//  - OnSecondaryClick(): world only: a right click on the object's collider
+//    (none when the UI covers the point).
 //  - OnBeginDrag/OnDrag/OnEndDrag/OnScroll: UI drags (scroll views).
 //  - OnApplicationPause(paused): the app went to the background or came back.
 //  - OnDestroy(): when its object is really destroyed (end of frame or scene load).
@@ -33,6 +35,7 @@ class Behaviour {
   virtual void OnPointerDown() {}
   virtual void OnPointerUp() {}
   virtual void OnPointerClick() {}
+  virtual void OnSecondaryClick() {}
   virtual void OnBeginDrag(Vec2 /*canvasPos*/) {}
   virtual void OnDrag(Vec2 /*canvasDelta*/) {}
   virtual void OnEndDrag() {}

@@ -15,7 +15,8 @@ struct KeyPress {
 };
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Back, Pause, Resume, Quit, Redraw, Key };
+  // SecondaryClick: the other mouse button (a right click) at `pos`.
+  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Back, Pause, Resume, Quit, Redraw, Key, SecondaryClick };
   Type type;
   Vec2 pos;             // canvas units, origin top-left
   float wheel = 0;      // wheel steps, positive away from the user (scroll up)

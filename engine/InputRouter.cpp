@@ -41,6 +41,7 @@ void InputRouter::Handle(const InputEvent& e) {
       m_keys.push_back(e.keyPress);
       m_focus.Key(e.keyPress);
       break;
+    case InputEvent::Type::SecondaryClick: SecondaryClickAt(e.pos); break;
     default: break;
   }
 }
@@ -186,6 +187,13 @@ void InputRouter::PointerUpAt(Vec2 p) {
   if (GameObject* pressed = StillThere(m_pressedWorld))
     ForEachBehaviour(pressed, [](Behaviour* b) { b->OnPointerUp(); });
   Reset();
+}
+
+void InputRouter::SecondaryClickAt(Vec2 p) {
+  m_pointer.position = p;
+  GameObject* world = nullptr;
+  if (Route(p, world) || !world) return;  // the UI covers the world under it
+  ForEachBehaviour(world, [](Behaviour* b) { b->OnSecondaryClick(); });
 }
 
 void InputRouter::Scroll(float wheel) {

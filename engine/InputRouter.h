@@ -15,6 +15,7 @@
 // frame's input phase (Handle) and clears the back key at the start of every
 // frame (BeginFrame). A scene load drops the press under way (Reset). An
 // installed blocker (a full-screen ad) sees every event first and may take it.
+// A right click goes to the world collider under it unless the UI covers it.
 // Main thread only.
 #include <functional>
 #include <optional>
@@ -70,6 +71,7 @@ class InputRouter {
   GameObject* RaycastWorld(Vec2 canvas, Reach reach) const;
   std::optional<RectF> ColliderTarget(const GameObject& object) const;
   void PointerDownAt(Vec2 canvas);
+  void SecondaryClickAt(Vec2 canvas);
   void PointerMoveTo(Vec2 canvas);
   void PointerUpAt(Vec2 canvas);
   void Scroll(float wheel);

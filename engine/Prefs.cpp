@@ -23,7 +23,15 @@ namespace {
 
 using AtomicFile::kTempInfix;
 
-bool IsProgressKey(const std::string& key) { return key.rfind("best_passed_", 0) == 0; }
+// Progress only gets better: levels passed ("best_passed_*") merge by
+// maximum, best-moves records ("moves_*") by minimum.
+bool IsPassedKey(const std::string& key) { return key.rfind("best_passed_", 0) == 0; }
+bool IsMovesKey(const std::string& key) { return key.rfind("moves_", 0) == 0; }
+bool IsProgressKey(const std::string& key) { return IsPassedKey(key) || IsMovesKey(key); }
+
+int Better(const std::string& key, int stored, int mine) {
+  return IsMovesKey(key) ? std::min(stored, mine) : std::max(stored, mine);
+}
 
 // Moves `path` to PATH.corrupt-<time>, or -<time>-2, -3 ... when that is
 // taken: an earlier aside is never written over.
@@ -237,7 +245,7 @@ bool Prefs::Save() {
   for (const auto& key : m_changed) {
     auto mine = m_values.find(key);
     if (mine != m_values.end())
-      merged[key] = IsProgressKey(key) && merged.count(key) ? std::max(merged[key], mine->second) : mine->second;
+      merged[key] = IsProgressKey(key) && merged.count(key) ? Better(key, merged[key], mine->second) : mine->second;
     else if (!IsProgressKey(key))
       merged.erase(key);
   }

@@ -9,9 +9,10 @@
 // written, fsync'ed, renamed over the old one, the directory fsync'ed), so a
 // crash at any moment leaves the old or the new file.
 //
-// Several games on one data directory: progress keys ("best_passed_*") merge
-// by maximum, so no game ever lowers another's progress; other keys take the
-// value written last; keys this store never changed follow the file.
+// Several games on one data directory: progress keys merge so that no game
+// ever undoes another's progress, levels passed ("best_passed_*") by maximum
+// and best-moves records ("moves_*", fewer is better) by minimum; other keys
+// take the value written last; keys this store never changed follow the file.
 //
 // A corrupt or unreadable file (not a regular file, larger than 1 MiB, not an
 // object of key -> 32-bit integer, trailing bytes) is moved aside as

@@ -83,14 +83,20 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       want(2, "wait FRAMES");
       c.op = Command::Op::Wait;
       if (!ParseCount(w[1], c.frames)) fail("\"" + w[1] + "\" is not a frame count");
-    } else if (op == "tap" || op == "press" || op == "release") {
+    } else if (op == "tap" || op == "press" || op == "release" || op == "right-click") {
       want(3, (op + " X Y").c_str());
-      c.op = op == "tap" ? Command::Op::Tap : op == "press" ? Command::Op::Press : Command::Op::Release;
+      c.op = op == "tap"       ? Command::Op::Tap
+             : op == "press"   ? Command::Op::Press
+             : op == "release" ? Command::Op::Release
+                               : Command::Op::RightClick;
       coord(1, c.a.x, 720);
       coord(2, c.a.y, 1280);
-    } else if (op == "tap-object" || op == "press-object" || op == "release-object") {
+    } else if (op == "tap-object" || op == "press-object" || op == "release-object" || op == "right-click-object") {
       if (w.size() < 2) fail("expected \"" + op + " PATH [FIELD=VALUE ...]\"");
-      c.op = op == "tap-object" ? Command::Op::Tap : op == "press-object" ? Command::Op::Press : Command::Op::Release;
+      c.op = op == "tap-object"       ? Command::Op::Tap
+             : op == "press-object"   ? Command::Op::Press
+             : op == "release-object" ? Command::Op::Release
+                                      : Command::Op::RightClick;
       c.objectPath = w[1];
       objectFields(c, w.size());
     } else if (op == "drag-object") {
@@ -219,6 +225,9 @@ bool Script::BeforeFrame(Engine& engine) {
         return true;
       case Command::Op::Release:
         engine.QueueInput({T::PointerUp, PointOf(c, engine)});
+        return true;
+      case Command::Op::RightClick:
+        engine.QueueInput({T::SecondaryClick, PointOf(c, engine)});
         return true;
       case Command::Op::Back:
         engine.QueueInput({T::Back, {}});

@@ -1,8 +1,9 @@
 #pragma once
 // Scripted input, one command a line ('#' starts a comment):
 //   wait FRAMES | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 FRAMES
+//   right-click X Y
 //   tap-object PATH [FIELD=VALUE ...] | press-object ... | release-object ...
-//   drag-object PATH [FIELD=VALUE ...] DX DY FRAMES
+//   right-click-object ... | drag-object PATH [FIELD=VALUE ...] DX DY FRAMES
 //   key back | key [shift+|ctrl+|alt+]NAME (up, down, left, right, space,
 //   enter, tab, z, f11) | pause | resume | screenshot FILE | dump FILE | quit
 // X, Y are canvas units, origin top-left. Works headless and in a window.
@@ -38,7 +39,7 @@ class ScriptError : public std::runtime_error {
 class Script {
  public:
   struct Command {
-    enum class Op { Wait, Tap, Press, Release, Drag, Back, Key, Pause, Resume, Screenshot, Dump, Quit } op;
+    enum class Op { Wait, Tap, Press, Release, RightClick, Drag, Back, Key, Pause, Resume, Screenshot, Dump, Quit } op;
     Vec2 a, b;
     int frames = 0;
     std::string file;

@@ -136,6 +136,8 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
       if (e.button.button == SDL_BUTTON_LEFT) {
         m_mouseDown = true;
         out.push_back({InputEvent::Type::PointerDown, toCanvas(e.button.x, e.button.y)});
+      } else if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID) {
+        out.push_back({InputEvent::Type::SecondaryClick, toCanvas(e.button.x, e.button.y)});
       }
       break;
     case SDL_MOUSEBUTTONUP:

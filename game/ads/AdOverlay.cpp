@@ -191,7 +191,10 @@ bool AdOverlay::HandleInput(const InputEvent& e) {
       return press != Press::None || covered;
     }
     case T::Wheel:
+    case T::Key:  // the keys play the game, not what covers it
       return covered;
+    case T::SecondaryClick:
+      return covered || BannerAt(e.pos).has_value();
     case T::Back:
       // The back key closes what covers the game, once its close button works.
       if (shown) {

@@ -59,6 +59,25 @@ void AdsManager::ShowRewardAD(int adtype) {
     Log::Info("ads: no rewarded ad controller; request dropped");
 }
 
+bool AdsManager::ShowRewardAD(int adtype, std::function<void()> grant) {
+  rewardAdType = adtype;
+  if (!RewardAdLoaded()) return false;
+  m_rewardGrant = std::move(grant);
+  gameObject().GetBehaviour<RewardController>()->UserChoseToWatchAd();
+  return true;
+}
+
+bool AdsManager::RewardAdLoaded() const {
+  auto* c = gameObject().GetBehaviour<RewardController>();
+  return c && c->HasLoadedAd();
+}
+
+void AdsManager::RewardAfterWatchingAd() {
+  std::function<void()> grant = std::move(m_rewardGrant);
+  m_rewardGrant = nullptr;
+  if (grant) grant();
+}
+
 void AdsManager::SendAnalyticsReport(const std::string& text_1, const std::string& text_2,
                                      const std::string& eventName) {
   const std::string content(AnalyticsSdk::ParameterContent);

@@ -11,6 +11,7 @@
 // A controller missing from the object drops its request with a log line.
 // Main thread only; SendAnalyticsReport may run inside ad event handlers.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -36,6 +37,8 @@ class AdsManager : public Behaviour, public AdsConfig {
    public:
     virtual ~RewardController() = default;
     virtual void UserChoseToWatchAd() = 0;
+    // Whether a show now would show an ad.
+    virtual bool HasLoadedAd() const { return false; }
   };
 
   static constexpr const char* kTemplate = "AdsManager";
@@ -52,9 +55,19 @@ class AdsManager : public Behaviour, public AdsConfig {
   void Showinterstitial();
   void ShowRewardedinterstitial();
   void ShowRewardAD(int adtype);
+  // A rewarded ad whose earned reward runs `grant`, when one is loaded; false
+  // when none is (nothing shows and `grant` is dropped: the caller decides).
+  // A later request's grant replaces one not yet earned.
+  bool ShowRewardAD(int adtype, std::function<void()> grant);
   void ShowappOpenAD() {}
-  // Earning a reward grants nothing in this game.
-  void RewardAfterWatchingAd() {}
+  // What an earned reward grants: the grant of the request that showed the
+  // ad, run once (a hint on the board); nothing without one.
+  void RewardAfterWatchingAd();
+  // Whether ShowRewardAD would show an ad now.
+  bool RewardAdLoaded() const;
+  bool HasRewardGrant() const { return static_cast<bool>(m_rewardGrant); }
+  // The ad type a hint asks for.
+  static constexpr int32_t kRewardHint = 1;
   int32_t RewardAdType() const { return rewardAdType; }
 
   // One analytics event `eventName` with two parameters, both under the
@@ -74,4 +87,5 @@ class AdsManager : public Behaviour, public AdsConfig {
 
  private:
   int32_t rewardAdType = 0;
+  std::function<void()> m_rewardGrant;
 };

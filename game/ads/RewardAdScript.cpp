@@ -62,6 +62,10 @@ void RewardAdScript::UserChoseToWatchAd() {
   if (const auto* ad = PrioritySlots::FirstLoaded(rewardedAdHigh, rewardedAdMed, rewardedAdLow)) (*ad)->Show();
 }
 
+bool RewardAdScript::HasLoadedAd() const {
+  return PrioritySlots::FirstLoaded(rewardedAdHigh, rewardedAdMed, rewardedAdLow) != nullptr;
+}
+
 void RewardAdScript::MakeRequests() {
   for (int slot = 0; slot < kSlots; ++slot)
     if (!IsLoaded(Slot(slot))) BeforeRewardedVideoIdRequest2(slot);
@@ -74,7 +78,10 @@ void RewardAdScript::HandleRewardedAdFailedToLoad(const AdError&) {}
 
 void RewardAdScript::HandleUserEarnedReward(const Reward& reward) {
   Log::Info("HandleRewardedAdRewarded event received for " + AmountText(reward.amount) + " " + reward.type);
-  if (AdsManager::Instance) AdsManager::Instance->ReturnFromAd = true;
+  if (AdsManager::Instance) {
+    AdsManager::Instance->ReturnFromAd = true;
+    AdsManager::Instance->RewardAfterWatchingAd();
+  }
 }
 
 void RewardAdScript::HandleRewardedAdClosed() {

@@ -2,8 +2,9 @@
 // Keeps up to three rewarded ads loaded, one per priority slot (0 high, 1
 // medium, 2 low), and shows the best loaded one when the player chooses to
 // watch (AdsManager::ShowRewardAD). A reward counts only for an ad watched to
-// the end; it grants nothing in this game beyond a log line, and marks the
-// return from the ad (live mode) so no app-open ad follows on resume.
+// the end; it grants what the request asked for (AdsManager::
+// RewardAfterWatchingAd: a hint), logs a line, and marks the return from the
+// ad (live mode) so no app-open ad follows on resume.
 //
 // Lifecycle: a behaviour on the ad manager's object, added after the manager
 // (its creation step reads AdsManager::Instance and already requests the
@@ -34,6 +35,7 @@ class RewardAdScript : public Behaviour, public AdsManager::RewardController {
   void OnDestroy() override;
 
   void UserChoseToWatchAd() override;
+  bool HasLoadedAd() const override;
   void BeforeRewardedVideoIdRequest2(int adType);
   void RequestRewardAd2(int adType);
 

@@ -5,6 +5,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/BoardTemplates.h"
+#include "game/board/BoardTools.h"
 #include "game/board/BoardView.h"
 #include "game/board/Party.h"
 #include "game/board/TileFocus.h"
@@ -53,6 +54,10 @@ void Build() {
 
 }
 
-void BuildParty() { Engine::Current().CreateObject("Party")->AddBehaviour<Party>(); }
+void BuildParty() {
+  GameObject* o = Engine::Current().CreateObject("Party");
+  o->AddBehaviour<Party>();
+  o->AddBehaviour<BoardTools>();
+}
 
 }  // namespace BoardPieces

@@ -50,6 +50,13 @@ GameObject* BuildLinkParticle(GameObject* parent) {
   return o;
 }
 
+// A hint's mark over its tile: a warm ring round the cell (Pipe::Glow fades it).
+GameObject* BuildHintGlow(GameObject* parent) {
+  GameObject* o = Sprite("HintGlow", "hint_glow", {1.5f, 1.5f}, kLinks, parent);
+  o->GetBehaviour<SpriteRenderer>()->color.a = 0;
+  return o;
+}
+
 GameObject* BuildFireworks(GameObject* parent) {
   Engine& e = Engine::Current();
   GameObject* o = e.CreateObject("Fireworks", parent);
@@ -83,6 +90,7 @@ void Register(TemplateRegistry& templates) {
   templates.Add("Pipe", BuildPipe);
   templates.Add("LinkParticle", BuildLinkParticle);
   templates.Add("Fireworks", BuildFireworks);
+  templates.Add("HintGlow", BuildHintGlow);
 }
 
 GameObject* Sprite(const char* name, const char* sprite, Vec2 size, int layer, GameObject* parent) {

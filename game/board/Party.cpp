@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Text.h"
+#include "game/board/BoardTools.h"
 #include "game/board/Pipe.h"
 #include "game/board/Valve.h"
 #include "game/levels/Intent.h"
@@ -43,6 +44,7 @@ void Party::Start() {
     Vec3 p = upper->Position();
     upper->SetPosition({Pipe::GetContinuousX(static_cast<float>(first->dx)), p.y, 0});
   }
+  if (auto* tools = gameObject().GetBehaviour<BoardTools>()) tools->Begin(*level);
   UpdateWater();
   if (GameObject* v = e.Find("valve"))
     if (auto* valve = v->GetBehaviour<Valve>()) valve->Open();
@@ -169,6 +171,7 @@ void Party::LevelEnd() {
     e.Instantiate("Fireworks", {x, y, 0});
   }
   e.StartRoutine(&gameObject(), _GameOver());
+  if (auto* tools = gameObject().GetBehaviour<BoardTools>()) tools->Passed();
 }
 
 Routine Party::_GameOver() {

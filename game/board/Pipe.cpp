@@ -9,7 +9,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Motion.h"
 #include "engine/SpriteRenderer.h"
+#include "game/board/BoardTools.h"
 #include "game/board/Party.h"
 #include "game/board/WaterPattern.h"
 #include "game/rules/TileRules.h"
@@ -215,7 +217,9 @@ void Pipe::Awake() {
 
 void Pipe::OnDestroy() { std::erase(Tiles(), this); }
 
-void Pipe::Start() {
+void Pipe::Start() { TurnIn(); }
+
+void Pipe::TurnIn() {
   Engine::Current().Tweens().Start(&gameObject(), Key("RotatePipe"), 0.f, angle, kStartTurnSeconds, Ease::CubicInOut,
                                    [this](float v, float) { Rotate(v); });
 }
@@ -236,6 +240,7 @@ void Pipe::DumpFields(nlohmann::json& out) const {
   out["first"] = first;
   out["last"] = last;
   out["water"] = WaterShown();
+  out["glow"] = gameObject().FindChild("HintGlow") != nullptr;
 }
 
 // ------------------------------------------------------------ turning
@@ -250,11 +255,23 @@ bool Pipe::HasDraggedFew() const { return Vec2::Distance(PointerWorld(), startDr
 void Pipe::OnPointerDown() {
   startDragging = PointerWorld();
   dragging = true;
+  pressedAt = Engine::Current().Time();
+  heldLong = false;
   if (party) party->StopFlowing();
 }
 
 void Pipe::Update() {
-  if (!dragging || HasDraggedFew()) return;
+  if (!dragging || heldLong) return;
+  if (HasDraggedFew()) {
+    // Held still long enough: a clockwise turn, and the rest of the press is spent.
+    if (Engine::Current().Time() - pressedAt >= kLongPressSeconds && !(party && party->over)) {
+      heldLong = true;
+      const float from = angle;
+      TurnClockwise();
+      Moved(from);
+    }
+    return;
+  }
   Vec2 to = PointerWorld() - gameObject().Position().xy();
   float len = to.Length();
   if (len <= 0.f) return;
@@ -269,24 +286,63 @@ void Pipe::Update() {
 
 void Pipe::OnPointerUp() {
   if (party && party->over) return;
-  if (HasDraggedFew())
+  const float from = angle;
+  if (heldLong)
+    heldLong = false;
+  else if (HasDraggedFew())
     TurnCounterClock();
   else
     MatchClosestAngle();
   dragging = false;
   angleWithFingerWhenStartDragging.reset();
+  Moved(from);
+}
+
+void Pipe::OnSecondaryClick() {
+  if ((party && party->over) || dragging) return;
+  if (party) party->StopFlowing();
+  const float from = angle;
+  TurnClockwise();
+  Moved(from);
+}
+
+void Pipe::Moved(float from) const {
+  if (BoardTools* tools = BoardTools::Current()) tools->Moved(*this, from);
 }
 
 void Pipe::Tap() {
   if (party) party->StopFlowing();
   if (party && party->over) return;
+  const float from = angle;
   TurnCounterClock();
+  Moved(from);
 }
 
 void Pipe::TurnCounterClock() {
   angle = angle + 90.f;
   while (angle > 360.f) angle -= 360.f;
   MoveToAngle(angle);
+}
+
+void Pipe::TurnClockwise() {
+  angle = angle - 90.f;
+  while (angle < 0.f) angle += 360.f;
+  MoveToAngle(angle);
+}
+
+void Pipe::Glow(float seconds) {
+  Engine& e = Engine::Current();
+  GameObject* glow = e.InstantiateUnder("HintGlow", &gameObject());
+  auto* sprite = glow->GetBehaviour<SpriteRenderer>();
+  if (!sprite) return;
+  // Two soft pulses, fading out (with less motion, the fade alone); then the glow goes.
+  const bool pulsing = !Motion::Reduced();
+  e.Tweens().Start(glow, "Glow" + std::to_string(glow->GetInstanceID()), 0.f, 1.f, seconds, Ease::Linear,
+                   [sprite, pulsing](float t, float) {
+                     const float pulse = pulsing ? 0.5f + 0.5f * std::cos(t * 4.f * 3.14159265f) : 1.f;
+                     sprite->color.a = (1.f - t) * (0.55f + 0.45f * pulse);
+                   },
+                   [glow] { Engine::Current().Destroy(glow); });
 }
 
 void Pipe::MatchClosestAngle() {

@@ -7,8 +7,10 @@
 // Start animates it into its orientation (tween "RotatePipe"+id, 1 s). The
 // party marks the source and drain tiles once all tiles exist. Presses and
 // releases turn it (tap: a quarter turn counter-clockwise; drag: follows the
-// finger and snaps); each turn ends by re-evaluating the water. Tiles live
-// until the scene is left.
+// finger and snaps; a right click, or a press held still for half a second: a
+// quarter turn clockwise); each turn ends by re-evaluating the water. Each
+// turn the player makes is told to the scene's BoardTools. Tiles live until
+// the scene is left.
 //
 // Orientation: at angle 0 a straight tile joins LEFT and RIGHT, a bent tile
 // LEFT and DOWN; angles turn counter-clockwise.
@@ -33,6 +35,7 @@ class Pipe : public Behaviour {
   static constexpr float kTapDistance = 0.2f;
   static constexpr float kTurnSeconds = 0.5f;
   static constexpr float kStartTurnSeconds = 1.0f;
+  static constexpr float kLongPressSeconds = 0.5f;
   static constexpr float kPulseScale = 1.1f;
   static constexpr float kLinkParticleZ = -5.f;
 
@@ -61,6 +64,10 @@ class Pipe : public Behaviour {
   // finger at the first followed frame of a drag; unset until then. With its
   // sign the tile stays put at that frame and then turns with the finger.
   std::optional<float> angleWithFingerWhenStartDragging;
+  // When the press being followed began (scene clock), and whether it has
+  // already turned the tile by being held.
+  float pressedAt = 0.f;
+  bool heldLong = false;
 
   void Refresh();
   void SetFirst() { first = true; }
@@ -105,8 +112,13 @@ class Pipe : public Behaviour {
   // --- turning (touch) ---
   bool HasDraggedFew() const;
   void TurnCounterClock();
+  void TurnClockwise();
+  // The start-up turn: from 0 to `angle` over kStartTurnSeconds.
+  void TurnIn();
+  // A glow over the tile that fades over `seconds` (a hint's mark).
+  void Glow(float seconds);
   // What a tap does, for the keyboard: the flow stops and, unless the level
-  // is over, the tile turns a quarter counter-clockwise.
+  // is over, the tile turns a quarter counter-clockwise (a move).
   void Tap();
   void MatchClosestAngle();
   void MoveToAngle(float angle);
@@ -119,6 +131,7 @@ class Pipe : public Behaviour {
   void Update() override;
   void OnPointerDown() override;
   void OnPointerUp() override;
+  void OnSecondaryClick() override;
   void OnDestroy() override;
   bool NeedsFrames() const override { return dragging; }
   void DumpFields(nlohmann::json& out) const override;
@@ -127,4 +140,6 @@ class Pipe : public Behaviour {
   std::string Key(const char* prefix) const;
   Vec2 PointerWorld() const;
   void Rotate(float value);
+  // Tells the scene's tools of a turn the player made from `from`.
+  void Moved(float from) const;
 };

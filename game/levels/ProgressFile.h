@@ -4,8 +4,7 @@
 // store and nothing else (no switches, no timers), each an integer:
 //   "best_passed_<pack>"   the highest level passed in the pack (World)
 //   the pack's older record, where it has one ("best_level_passed")
-//   "moves_<pack>_<level>" the fewest moves the level was passed in, where
-//                          such a record is kept
+//   "moves_<pack>_<level>" the fewest moves the level was passed in (BoardTools)
 // e.g. {"best_passed_beginner": 41, "best_passed_medium": 3}.
 //
 // Bringing a file in never undoes progress: each key keeps the better of the

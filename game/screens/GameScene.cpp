@@ -6,22 +6,74 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "game/audio/MusicManager.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
 #include "game/board/BoardPieces.h"
+#include "game/board/BoardTools.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/BoardView.h"
 #include "game/board/Pipe.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/BannerStrip.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/ScreensConfig.h"
 #include "game/screens/TweenComer.h"
 
 namespace GameScene {
 
 using namespace BoardTemplates;
 
+namespace {
+// Keeps a picture in the state colour of another (a button's glyph greys
+// with its face when the button is switched off).
+class FollowTint : public Behaviour {
+ public:
+  Handle<Image> from, to;
+  void Update() override {
+    if (from && to && to->stateTint != from->stateTint) to->stateTint = from->stateTint;
+  }
+};
+
+// Shows its picture while a rewarded ad is loaded and the button it sits on
+// works: the hint is paid with that ad (with none, it is free and the badge away).
+class RewardBadge : public Behaviour {
+ public:
+  ObjectRef badge;
+  void Update() override {
+    auto* button = gameObject().GetBehaviour<Button>();
+    const bool loaded =
+        button && button->interactable() && AdsManager::Instance && AdsManager::Instance->RewardAdLoaded();
+    if (badge && badge->ActiveSelf() != loaded) {
+      badge->SetActive(loaded);
+      Engine::Current().MarkDirty();
+    }
+  }
+};
+
+// A round tool button whose touch target, an invisible square, is larger
+// than its picture.
+Button* ToolButton(GameObject* parent, const char* name, const char* icon, Color tint, Vec2 pos) {
+  GameObject* o = ScreenKit::Group(parent, name, pos);
+  o->AddBehaviour<Image>("", Vec2{kToolTarget, kToolTarget}, Color{1, 1, 1, 0});
+  GameObject* face = ScreenKit::Picture(o, "Face", "button_round", {kToolDiameter, kToolDiameter}, {}, tint);
+  GameObject* glyph = ScreenKit::Picture(o, "Icon", icon, {kToolDiameter / 2, kToolDiameter / 2},
+                                         {0, kToolDiameter * 0.03f});
+  auto* b = o->AddBehaviour<Button>();
+  b->targetGraphic = face->GetBehaviour<Image>();
+  b->SetColors(ScreenKit::ButtonColors());
+  auto* follow = o->AddBehaviour<FollowTint>();
+  follow->from = face->GetBehaviour<Image>();
+  follow->to = glyph->GetBehaviour<Image>();
+  return b;
+}
+}  // namespace
+
 void Build() {
   using namespace BoardView;
   Engine& e = Engine::Current();
-  BoardView::Fit(*ScreenKit::SceneCamera()->GetBehaviour<Camera>(), BannerStrip::Above());
+  const RectF free = BannerStrip::Above();
+  BoardView::Fit(*ScreenKit::SceneCamera()->GetBehaviour<Camera>(),
+                 {free.x, free.y + kBarHeight, free.w, free.h - kBarHeight});
   MusicManager::CreatePlayer();
   // The night sky fills the whole screen, the banner's strip too.
   const Vec3 middle = e.ScreenToWorld({Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2});
@@ -34,19 +86,40 @@ void Build() {
 
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddBehaviour<Canvas>();
-  // Column 0 never holds the source, so its cell of the top band is ours:
-  // the back button over the level number. They slide with the scene.
-  const Vec2 cornerAt = e.WorldToScreen({Pipe::GetContinuousX(0), BoardPieces::SourceBandY(), 0});
-  GameObject* corner = e.CreateObject("TopBar", canvas);
-  corner->SetLocalPosition({cornerAt.x - Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2 - cornerAt.y, 0});
-  corner->AddBehaviour<TweenUpComer>();
-  ScreenKit::BackButton(corner, {0, 34}, 68);
-  GameObject* caption = e.CreateObject("LevelCaption", corner);
-  caption->SetLocalPosition({0, -22, 0});
+  // The bar across the top: back and the level number at the left, the
+  // moves in the middle, the board's tools at the right. It slides with the scene.
+  GameObject* bar = ScreenKit::Group(canvas, "TopBar", {0, Engine::kCanvasHeight / 2 - kBarHeight / 2});
+  bar->AddBehaviour<TweenUpComer>();
+  ScreenKit::BackButton(bar, {-296, 0}, kToolDiameter);
+  GameObject* caption = e.CreateObject("LevelCaption", bar);
+  caption->SetLocalPosition({-196, 18, 0});
   caption->AddBehaviour<Text>("LEVEL", 18, Color::Hex(0xfff4e0, 0.75f), true);
-  GameObject* label = e.CreateObject("LevelText", corner);
-  label->SetLocalPosition({0, -54, 0});
+  GameObject* label = e.CreateObject("LevelText", bar);
+  label->SetLocalPosition({-196, -14, 0});
   label->AddBehaviour<Text>("", 36, Color::Hex(0xfff4e0), true);
+  ScreenKit::Label(bar, BoardTools::kMovesText, "Moves 0", 30, Color::Hex(0xfff4e0), true, {-64, 0});
+  const ScreensConfig& palette = ScreenKit::Palette();
+  const struct {
+    const char* name;
+    const char* icon;
+    Color tint;
+    float x;
+    void (BoardTools::*use)();
+  } tools[] = {
+      {BoardTools::kUndoButton, "icon_undo", palette.toggle, 84, &BoardTools::Undo},
+      {BoardTools::kRestartButton, "icon_restart", palette.toggle, 188, &BoardTools::Restart},
+      {BoardTools::kHintButton, "icon_hint", palette.home, 292, &BoardTools::AskForHint},
+  };
+  for (const auto& tool : tools) {
+    Button* b = ToolButton(bar, tool.name, tool.icon, tool.tint, {tool.x, 0});
+    b->onClick.AddListener([use = tool.use] {
+      if (BoardTools* t = BoardTools::Current()) (t->*use)();
+    });
+  }
+  GameObject* hint = bar->FindChild(BoardTools::kHintButton);
+  GameObject* badge = ScreenKit::Picture(hint, "AdBadge", "ad_badge", {34, 34}, {30, 30});
+  badge->SetActive(false);
+  hint->AddBehaviour<RewardBadge>()->badge = badge;
 
   BoardPieces::BuildParty();
 }

@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "engine/WrappedText.h"
 #include "game/ads/AdsManager.h"
+#include "game/board/BoardTools.h"
 #include "game/levels/Intent.h"
 #include "game/screens/Dialog.h"
 #include "game/screens/GameOverPanel.h"
@@ -67,6 +68,9 @@ GameObject* BuildGameOverPanel(GameObject* parent) {
     GameObject* star = Picture(socket, "Image", "star", {s.size, s.size}, {0, 0});
     star->SetLocalScale({0, 0});
   }
+  // The moves the level took against the fewest it could have (the stars stay three).
+  if (const BoardTools* tools = BoardTools::Current())
+    Label(o, "MovesResult", tools->Summary(), 30, c.panelText, true, {0, -114});
   Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {0, -205}, {420, 116});
   next->onClick.AddListener([o] {
     if (auto* panel = o->GetBehaviour<GameOverPanel>()) panel->OnClickContinue();

@@ -70,6 +70,22 @@ TEST_F(AdOverlayTest, WithNothingOnScreenInputGoesToTheGame) {
   EXPECT_EQ(game->ups, 1);
 }
 
+TEST_F(AdOverlayTest, KeysReachTheGameOnlyWhileNoAdCoversIt) {
+  const struct {
+    bool adShown;
+    bool reachesGame;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    std::shared_ptr<InterstitialAd> ad;
+    if (c.adShown) ad = ShowInterstitial();
+    InputEvent undo{InputEvent::Type::Key, {}};
+    undo.keyPress = {Key::Z, false, true, false};
+    world.test->QueueInput(undo);
+    world.Frames(1);
+    EXPECT_EQ(world.test->KeyPressedThisFrame(undo.keyPress), c.reachesGame) << "ad shown: " << c.adShown;
+  }
+}
+
 TEST_F(AdOverlayTest, AFullScreenAdSwallowsInputCountsTapsOnItAndClosesOnlyOnceItsButtonWorks) {
   auto ad = ShowInterstitial();
   EXPECT_TRUE(overlay->NeedsFrames());

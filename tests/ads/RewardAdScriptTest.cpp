@@ -124,4 +124,38 @@ TEST_F(RewardTest, WithNothingLoadedAShowRequestOnlyRecordsTheType) {
   EXPECT_EQ(world.manager->RewardAdType(), 5);
 }
 
+TEST_F(RewardTest, ARequestsGrantRunsOnceWhenItsAdIsWatchedToTheEndAndNotWhenClosedEarly) {
+  Build(false);
+  int watched = 0, skipped = 0;
+  auto show = [&](int& granted, double seconds) {
+    ASSERT_TRUE(world.manager->RewardAdLoaded());
+    ASSERT_TRUE(world.manager->ShowRewardAD(AdsManager::kRewardHint, [&granted] { ++granted; }));
+    world.Seconds(seconds);
+    ASSERT_TRUE(world.network.CloseShownAd());
+    world.Frames(1);
+    world.Seconds(1);  // the slot loads again
+  };
+  show(watched, 2.0);
+  EXPECT_EQ(watched, 1);
+  show(skipped, 1.0);
+  EXPECT_EQ(skipped, 0);
+  world.manager->RewardAfterWatchingAd();  // a later reward: the skipped ad's grant is still the one waiting
+  EXPECT_EQ(skipped, 1);
+  world.manager->RewardAfterWatchingAd();
+  EXPECT_EQ(watched + skipped, 2) << "each grant runs once";
+  EXPECT_EQ(world.manager->RewardAdType(), AdsManager::kRewardHint);
+}
+
+TEST_F(RewardTest, WithNothingLoadedARequestWithAGrantShowsNothingAndSaysSo) {
+  world.UseFailing();
+  Build(true);
+  int granted = 0;
+  EXPECT_FALSE(world.manager->RewardAdLoaded());
+  EXPECT_FALSE(world.manager->ShowRewardAD(AdsManager::kRewardHint, [&] { ++granted; }));
+  world.Seconds(1);
+  EXPECT_FALSE(world.failing.Presentation());
+  EXPECT_FALSE(world.manager->HasRewardGrant());
+  EXPECT_EQ(granted, 0);
+}
+
 }  // namespace

@@ -56,13 +56,21 @@ TEST(ProgressCarry, ThePacksShowTheSameAfterExportAndImport) {
 
 TEST(ProgressCarry, AnImportNeverLowersAndLeavesOtherSettingsAlone) {
   GameRun run("progress-merge");
-  WriteFile(run, kStore, R"({"best_passed_beginner": 50, "best_passed_medium": 1, "mute": 1})");
-  WriteFile(run, "older.json", R"({"best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2})");
+  WriteFile(run, kStore,
+            R"({"best_passed_beginner": 50, "best_passed_medium": 1, "moves_beginner_1": 30, "moves_beginner_2": 5,
+                "mute": 1})");
+  WriteFile(run, "older.json",
+            R"({"best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2, "moves_beginner_1": 12,
+                "moves_beginner_2": 9})");
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
   const std::string merged = run.Read(kStore);
-  EXPECT_EQ(
-      nlohmann::json::parse(merged),
-      (nlohmann::json{{"best_passed_beginner", 50}, {"best_passed_medium", 5}, {"best_passed_extra", 2}, {"mute", 1}}));
+  // The higher level passed, the fewer moves.
+  EXPECT_EQ(nlohmann::json::parse(merged), (nlohmann::json{{"best_passed_beginner", 50},
+                                                           {"best_passed_medium", 5},
+                                                           {"best_passed_extra", 2},
+                                                           {"moves_beginner_1", 12},
+                                                           {"moves_beginner_2", 5},
+                                                           {"mute", 1}}));
   // Nothing left to gain: the store is not even written again.
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
   EXPECT_EQ(run.Read(kStore), merged);

@@ -70,7 +70,7 @@ TEST(WarmCacheLaunch, AnIdleWindowWarmsTheCacheForAnotherScene) {
                                  "raster cache: the other scenes' pictures are all in the cache at 540x960"),
             0)
       << run.stderrText;
-  EXPECT_TRUE(run.Logged("raster cache: warmed board at 493x657 for Game")) << run.log;
+  EXPECT_TRUE(run.Logged("raster cache: warmed board at 446x594 for Game")) << run.log;
   EXPECT_FALSE(run.Logged("picture: rasterised board")) << "no board is drawn at home\n" << run.log;
 
   ASSERT_EQ(run.Run(kArgs + " --scale 0.75", false), 0) << run.stderrText;
@@ -90,7 +90,7 @@ TEST(WarmCacheLaunch, WithoutTheImageLibraryWarmingStopsOnceAndTheIndexKeepsEver
   // The home screen's pictures are all there, the board at this size no more.
   int removed = 0;
   for (const auto& entry : fs::directory_iterator(run.Path("cache")))
-    if (entry.path().filename().string().rfind("board-493x657-", 0) == 0) removed += fs::remove(entry.path());
+    if (entry.path().filename().string().rfind("board-446x594-", 0) == 0) removed += fs::remove(entry.path());
   ASSERT_EQ(removed, 1);
 
   ASSERT_EQ(run.RunInWindowUntil(home, "raster cache: not warming", "AQ_IMAGE_LIBRARY=/nowhere/libSDL2_image.so"), 0)

@@ -19,6 +19,7 @@ struct Recorder : Behaviour {
   void OnPointerDown() override { log->push_back(name + ".Down"); }
   void OnPointerUp() override { log->push_back(name + ".Up"); }
   void OnPointerClick() override { log->push_back(name + ".Click"); }
+  void OnSecondaryClick() override { log->push_back(name + ".RightClick"); }
   void OnDestroy() override { log->push_back(name + ".Destroy"); }
   bool HandlesPointer() const override { return true; }
 };
@@ -113,9 +114,9 @@ TEST(Engine, TheReleaseGoesToTheObjectThatTookThePress) {
   EXPECT_EQ(log, (std::vector<std::string>{"left.Down", "left.Up"}));
 }
 
-TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
-  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
-  TestEngine t;
+// A world tile 4 units wide under a UI button of 100 canvas units, both in
+// the middle of the screen, both writing to `log`.
+void TileUnderButton(TestEngine& t, std::vector<std::string>& log) {
   GameObject* tile = t->CreateObject("tile");
   tile->AddBehaviour<Collider>(Vec2{4, 4});
   tile->AddBehaviour<Recorder>(&log, "tile");
@@ -126,6 +127,12 @@ TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
   button->AddBehaviour<Recorder>(&log, "button");
   t.Frames(1);
   log.clear();
+}
+
+TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
+  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
+  TestEngine t;
+  TileUnderButton(t, log);
   t.Press({360, 640});
   t.Frames(1);
   t.Release({365, 645});
@@ -136,6 +143,17 @@ TEST(Engine, UICoversTheWorldAndClicksNeedTheReleaseOverTheElement) {
   t.Frames(1);
   std::erase_if(log, [](const std::string& s) { return s.ends_with(".Update"); });
   EXPECT_EQ(log, (std::vector<std::string>{"button.Down", "button.Up", "button.Click", "button.Down", "button.Up"}));
+}
+
+TEST(Engine, ARightClickReachesTheWorldColliderUnlessTheUICoversIt) {
+  std::vector<std::string> log;  // outlives the engine, whose objects write to it when destroyed
+  TestEngine t;
+  TileUnderButton(t, log);
+  t->QueueInput({InputEvent::Type::SecondaryClick, {360, 640}});  // under the button
+  t->QueueInput({InputEvent::Type::SecondaryClick, {460, 640}});  // the tile alone
+  t.Frames(1);
+  std::erase_if(log, [](const std::string& s) { return s.ends_with(".Update"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"tile.RightClick"}));
 }
 
 TEST(Engine, RandomIsSeededAndStaysInItsRanges) {

@@ -338,6 +338,22 @@ TEST(Prefs, TwoStoresOnOneFolderNeverLoseOrLowerEachOthersProgress) {
                             {"best_passed_beginner", 12}, {"best_passed_medium", 3}, {"mute", 0}, {"volume", 7}}));
 }
 
+// A best-moves record only gets better: the fewer moves of the two stores.
+TEST(Prefs, TwoStoresOnOneFolderKeepTheFewestMoves) {
+  TempDir dir;
+  Prefs a, b;
+  ASSERT_TRUE(a.Open(dir.path.string()));
+  ASSERT_TRUE(b.Open(dir.path.string()));
+  a.SetInt("moves_hard_4", 10);
+  b.SetInt("moves_hard_4", 20);
+  b.SetInt("moves_hard_5", 8);
+  a.SetInt("moves_hard_5", 9);
+  EXPECT_EQ(b.GetInt("moves_hard_4"), 10);
+  Prefs c;
+  c.Open(dir.path.string());
+  EXPECT_EQ(c.Values(), (std::map<std::string, int>{{"moves_hard_4", 10}, {"moves_hard_5", 8}}));
+}
+
 // The same with two processes saving at once: every save reads, merges and
 // writes under the folder's lock, so nothing either of them wrote is lost.
 TEST(Prefs, TwoProcessesSavingAtOnceLoseNothing) {

@@ -29,6 +29,8 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
       {"key home", "unknown key \"home\""},
       {"key shift+", "unknown key \"shift+\""},
       {"key space+shift", "unknown key \"space+shift\""},
+      {"right-click 10", "expected \"right-click X Y\""},
+      {"right-click-object", "expected \"right-click-object PATH [FIELD=VALUE ...]\""},
       {"screenshot", "expected \"screenshot FILE\""},
       {"tap-object", "expected \"tap-object PATH [FIELD=VALUE ...]\""},
       {"press-object Board/Pipe dx", "\"dx\" is not FIELD=VALUE"},
@@ -53,10 +55,11 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
 
 TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
   TestEngine t;
-  Script s = Script::ParseText("tap 100 200\ndrag 10 10 110 10 4\nwait 2 # rest\n", "s");
+  Script s = Script::ParseText("tap 100 200\ndrag 10 10 110 10 4\nwait 2 # rest\nright-click 30 40\n", "s");
   std::vector<std::string> seen;
   t->SetInputBlocker([&](const InputEvent& e) {
-    static const char* names[] = {"down", "move", "up", "wheel", "back", "pause", "resume", "quit", "redraw"};
+    static const char* names[] = {"down",   "move", "up",     "wheel", "back", "pause",
+                                  "resume", "quit", "redraw", "key",   "right"};
     seen.push_back(std::to_string(t->FrameCount()) + ":" + names[static_cast<int>(e.type)] + "@" +
                    std::to_string(static_cast<int>(e.pos.x)));
     return false;
@@ -66,9 +69,9 @@ TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
     t->RunFrame();
     ++frames;
   }
-  EXPECT_EQ(frames, 9);  // 2 (tap) + 5 (drag) + 2 (wait)
-  std::vector<std::string> expected = {"1:down@100", "2:up@100",  "3:down@10", "4:move@35",
-                                       "5:move@60",  "6:move@85", "7:move@110", "7:up@110"};
+  EXPECT_EQ(frames, 10);  // 2 (tap) + 5 (drag) + 2 (wait) + 1 (right click)
+  std::vector<std::string> expected = {"1:down@100", "2:up@100",   "3:down@10", "4:move@35",  "5:move@60",
+                                       "6:move@85",  "7:move@110", "7:up@110",  "10:right@30"};
   EXPECT_EQ(seen, expected);
 }
 

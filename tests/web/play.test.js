@@ -1,13 +1,17 @@
 // The web version played as on a phone, in Debian's chromium: a portrait
 // viewport at three device pixels per CSS pixel, with touch. From the launch
 // to the home screen, Play, the beginner pack (and back with Escape, and in
-// again), level 1 solved by taps worked out from the game's own dump, the
-// water at the drain and the level-complete panel; the page hidden and shown
-// again (pause and resume, the app-open ad on return); the progress read back
-// after a reload with the network gone (the service worker serves the site);
-// a corrupt stored prefs.json moved aside; the settings on a browser that
-// asks for reduced motion (on until the player chooses, no full-screen
-// switch). Every screen is saved as a PNG in
+// again), on level 1 a drag by finger and by mouse and a second finger that
+// turns nothing, then level 1 solved by taps worked out from the game's own
+// dump, the water at the drain and the level-complete panel; the page hidden
+// and shown again (pause and resume, the app-open ad on return); the progress
+// read back after a reload with the network gone (the service worker serves
+// the site, and the backdrop the page shows around the canvas); a corrupt
+// stored prefs.json moved aside; the settings on a browser that asks for
+// reduced motion (on until the player chooses, no full-screen switch); the
+// home screen's link and invitation (share sheet, clipboard) and level 5's
+// rate prompt opening the store's page; the home screen at a landscape and a
+// tablet viewport. Every screen is saved as a PNG in
 // the output folder, with log.txt (the game's log) and measures.json: the
 // gzip size of the site, navigation to the first drawn frame, frames per
 // second while tiles turn and the page's memory (written down, never
@@ -59,17 +63,87 @@ function object(dump, suffix, fields = {}) {
                                 Object.entries(fields).every(([k, v]) => o[k] === v));
 }
 
-// A finger on the centre of a drawn rectangle (canvas units, 720 x 1280).
-async function tapRect(page, rect) {
+// The page's point (CSS pixels) at the centre of a drawn rectangle (canvas
+// units, 720 x 1280), and the rectangle's width in CSS pixels.
+async function centreOf(page, rect) {
   const box = await page.locator('canvas').boundingBox();
-  const x = box.x + (rect[0] + rect[2] / 2) * box.width / 720;
-  const y = box.y + (rect[1] + rect[3] / 2) * box.height / 1280;
+  return { x: box.x + (rect[0] + rect[2] / 2) * box.width / 720, y: box.y + (rect[1] + rect[3] / 2) * box.height / 1280,
+           width: rect[2] * box.width / 720 };
+}
+
+// A finger on the centre of a drawn rectangle.
+async function tapRect(page, rect) {
+  const { x, y } = await centreOf(page, rect);
   await page.touchscreen.tap(x, y);
 }
+
+// Once the game has run a frame after whatever the page got until now.
+async function nextFrame(page) {
+  await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// Fingers on the screen step by step, a frame apart: each step lists the
+// fingers down from then on ([{ x, y }, ...], each one's id its place in the
+// list); a finger new to a step goes down, one gone from it is lifted
+// (chromium's touch emulation, over the DevTools protocol).
+async function touchSteps(page, steps) {
+  page.cdp = page.cdp || await page.context().newCDPSession(page);
+  let down = 0;
+  for (const [i, points] of steps.entries()) {
+    if (i > 0) await nextFrame(page);
+    const type = points.length === 0 ? 'touchEnd' : points.length > down ? 'touchStart' : 'touchMove';
+    await page.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id })) });
+    down = points.length;
+  }
+}
+
+// Points on an arc round the centre of `rect`, clockwise from right of it to
+// below and left of it: a quarter turn and a bit, the way a tap never turns.
+async function arcRound(page, rect) {
+  const c = await centreOf(page, rect);
+  const radius = 0.4 * c.width;
+  return [0, 15, 30, 45, 60, 75, 90, 105, 120].map(deg => ({
+    x: c.x + radius * Math.cos(deg * Math.PI / 180), y: c.y + radius * Math.sin(deg * Math.PI / 180) }));
+}
+
+// A drag along `points` by a finger or by the mouse, a frame at each point.
+const DRAG = {
+  finger: (page, points) => touchSteps(page, [...points.map(p => [p]), []]),
+  async mouse(page, points) {
+    await page.mouse.move(points[0].x, points[0].y);
+    await page.mouse.down();
+    for (const p of points.slice(1)) {
+      await nextFrame(page);
+      await page.mouse.move(p.x, p.y);
+    }
+    await nextFrame(page);
+    await page.mouse.up();
+  },
+};
+
+const quarter = angle => Math.round((((angle % 360) + 360) % 360) / 90) % 4;
+const tileAt = (dump, tile) => dump.objects.find(o => o.active && o.dx === tile.dx && o.dy === tile.dy);
 
 async function tapObject(page, suffix, fields) {
   const o = await waitFor(page, suffix, d => { const o = object(d, suffix, fields); return o && o.rect && o; });
   await tapRect(page, o.rect);
+}
+
+// Taps each tile of the water's path (solver.js) as often as it needs, a little apart.
+async function tapToSolve(page, taps) {
+  for (const { tile, taps: n } of taps) {
+    for (let i = 0; i < n; i++) {
+      await tapRect(page, tile.rect);
+      await page.waitForTimeout(120);
+    }
+  }
+}
+
+// The page the game opens in a new tab, once it is at an address.
+async function opened(context, page, tap) {
+  const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), tap()]);
+  await tab.waitForLoadState('domcontentloaded');
+  return tab;
 }
 
 function logged(text) {
@@ -123,6 +197,7 @@ function siteSize(dir = site) {
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
+  for (const old of fs.readdirSync(out)) if (old.endsWith('.png')) fs.rmSync(path.join(out, old));  // an earlier run's
   const server = await serve(site);
   const browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--enable-precise-memory-info'] });
   const context = await browser.newContext(PHONE);
@@ -169,16 +244,38 @@ async function main() {
     await page.waitForTimeout(1500);
     await screenshot(page, 'level-1');
 
+    // Touch is the mouse: a drag a quarter turn clockwise round a tile off the
+    // water's path turns it so, by finger as by mouse; and while one finger is
+    // down on a tile, a second one tapping another turns nothing (the first
+    // one's lift is a tap on its own tile).
+    const settled = await page.evaluate(() => window.aqueduct.dump());  // the slide in is over
+    const onPath = new Set(solve(settled).map(({ tile }) => `${tile.dx},${tile.dy}`));
+    const spare = settled.objects.filter(o => o.active && 'dx' in o && !onPath.has(`${o.dx},${o.dy}`)).slice(0, 2);
+    check(spare.length === 2, 'level 1 has fewer than two tiles off the water\'s path');
+    for (const [i, by] of ['finger', 'mouse'].entries()) {
+      const tile = spare[i];
+      const before = tileAt(await page.evaluate(() => window.aqueduct.dump()), tile).angle;
+      await DRAG[by](page, await arcRound(page, tile.rect));
+      await waitFor(page, `tile [${tile.dx},${tile.dy}] turned a quarter clockwise by a ${by}'s drag from ${before}`,
+                    d => quarter(tileAt(d, tile).angle) === quarter(before - 90), 5);
+    }
+    {
+      const [held, other] = spare;
+      const now = await page.evaluate(() => window.aqueduct.dump());
+      const heldBefore = tileAt(now, held).angle, otherBefore = tileAt(now, other).angle;
+      const [a, b] = [await centreOf(page, held.rect), await centreOf(page, other.rect)];
+      await touchSteps(page, [[a], [a, b], [a], []]);
+      const after = await waitFor(page, 'the first finger\'s tap', d => quarter(tileAt(d, held).angle) === quarter(heldBefore + 90) && d, 5);
+      check(tileAt(after, other).angle === otherBefore,
+            `the second finger turned tile [${other.dx},${other.dy}] from ${otherBefore} to ${tileAt(after, other).angle}`);
+    }
+    await page.waitForTimeout(700);
+
     // Solved by taps, each tile's taps a little apart; frames counted meanwhile.
     const taps = solve(await waitFor(page, 'the board', d => d.scene === 'Game' && d));
     check(taps.length > 0 && board, 'no path to solve');
     const start = { frame: (await page.evaluate(() => window.aqueduct.dump())).frame, at: Date.now() };
-    for (const { tile, taps: n } of taps) {
-      for (let i = 0; i < n; i++) {
-        await tapRect(page, tile.rect);
-        await page.waitForTimeout(120);
-      }
-    }
+    await tapToSolve(page, taps);
     const end = { frame: (await page.evaluate(() => window.aqueduct.dump())).frame, at: Date.now() };
     measures.framesPerSecondWhileTurning = Math.round((end.frame - start.frame) * 10000 / (end.at - start.at)) / 10;
     measures.tapsToSolve = taps.reduce((sum, t) => sum + t.taps, 0);
@@ -222,6 +319,15 @@ async function main() {
     const prefsAgain = JSON.parse(await offline.evaluate(() => window.aqueduct.dataFile('prefs.json')));
     check(prefsAgain.best_passed_beginner === 1, 'the progress did not survive the reload: ' + JSON.stringify(prefsAgain));
     await screenshot(offline, 'levels-after-reload-offline');
+    // Around the 9:16 canvas the page shows the game's backdrop, kept offline too.
+    const backdrop = await offline.evaluate(async () => {
+      const url = getComputedStyle(document.body, '::before').backgroundImage.match(/url\("?(.*?)"?\)/);
+      if (!url) return 'no picture behind the page';
+      const img = new Image();
+      img.src = url[1];
+      return img.decode().then(() => `${url[1]} ${img.naturalWidth}x${img.naturalHeight}`, () => url[1] + ' does not load');
+    });
+    check(/\/background\.svg 720x1280$/.test(backdrop), 'the letterbox backdrop offline: ' + backdrop);
     await offline.close();
     await context.setOffline(false);
 
@@ -276,6 +382,68 @@ async function main() {
     await settings.waitForTimeout(500);
     await screenshot(settings, 'settings-reduced-motion');
     await calm.close();
+
+    // Links and sharing, in a context of its own (a store where the rate
+    // prompt is still due): a link opens in a new tab, a store link as the
+    // store's web page; the invitation goes to navigator.share where there is
+    // one (recorded here, with whether the browser would let it open: a share
+    // sheet needs a touch just before), else to the clipboard.
+    const screens = JSON.parse(fs.readFileSync(path.join(__dirname, '../../assets/config/screens.json'), 'utf8'));
+    const packageId = fs.readFileSync(path.join(__dirname, '../../platform/AppIdentity.h'), 'utf8')
+      .match(/kPackageId = "([^"]+)"/)[1];
+    const sharing = await browser.newContext(PHONE);
+    await sharing.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await sharing.addInitScript(() => {
+      window.shared = [];
+      navigator.share = data => {
+        window.shared.push({ text: data.text, active: navigator.userActivation.isActive });
+        return Promise.resolve();
+      };
+    });
+    await sharing.route('https://play.google.com/**', route => route.fulfill({ contentType: 'text/html', body: 'the store' }));
+    const home = await newPage(sharing);
+    await home.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Home');
+    await waitFor(home, 'the home screen', d => d.scene === 'Home' && object(d, 'StoreButton'));
+    await home.waitForTimeout(1000);
+    const store = await opened(sharing, home, () => tapObject(home, 'StoreButton'));
+    check(store.url() === screens.storePage, `"More games" opened ${store.url()}, not ${screens.storePage}`);
+    await store.close();
+    await tapObject(home, 'InviteButton');
+    await home.waitForFunction(() => window.shared.length > 0, null, { timeout: 5000 });
+    const shared = await home.evaluate(() => window.shared);
+    check(shared.length === 1 && shared[0].text === screens.invite && shared[0].active,
+          'navigator.share got ' + JSON.stringify(shared));
+    await home.evaluate(() => delete navigator.share);
+    await tapObject(home, 'InviteButton');
+    await waitFor(home, 'the toast "Invitation copied"', d => object(d, 'Toast/Pill/Message', { text: 'Invitation copied' }), 5);
+    const copied = await home.evaluate(() => navigator.clipboard.readText());
+    check(copied === screens.invite, 'the clipboard holds ' + JSON.stringify(copied));
+    await screenshot(home, 'invitation-copied');
+    await home.close();
+    // Level 5 passed: the rate prompt's "Rate" opens the store's page of the game.
+    const five = await newPage(sharing);
+    await five.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Game&arg=--pack&arg=beginner&arg=--level&arg=5');
+    await waitFor(five, 'level 5', d => d.scene === 'Game' && d.objects.some(o => 'dx' in o));
+    await five.waitForTimeout(1500);
+    await tapToSolve(five, solve(await five.evaluate(() => window.aqueduct.dump())));
+    await waitFor(five, 'the rate prompt', d => object(d, 'YesNoDialog/Yes'), 20);
+    await five.waitForTimeout(1500);
+    await screenshot(five, 'rate-prompt');
+    const storePage = 'https://play.google.com/store/apps/details?id=' + packageId;
+    const rated = await opened(sharing, five, () => tapObject(five, 'YesNoDialog/Yes'));
+    check(rated.url() === storePage, `"Rate" opened ${rated.url()}, not ${storePage}`);
+    await sharing.close();
+
+    // The letterbox at a landscape phone's and a tablet's viewport.
+    for (const [name, width, height] of [['landscape', 844, 390], ['tablet', 768, 1024]]) {
+      const wide = await browser.newContext({ ...PHONE, viewport: { width, height } });
+      const page = await newPage(wide);
+      await page.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Home');
+      await waitFor(page, 'the home screen ' + name, d => d.scene === 'Home' && object(d, 'PlayButton'));
+      await page.waitForTimeout(1200);
+      await screenshot(page, 'home-' + name);
+      await wide.close();
+    }
 
     Object.assign(measures, siteSize());
     fs.writeFileSync(path.join(out, 'measures.json'), JSON.stringify(measures, null, 1) + '\n');

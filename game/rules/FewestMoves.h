@@ -1,0 +1,33 @@
+#pragma once
+// The fewest moves that let the water reach the drain from a board's present
+// orientations. A move turns one tile to any orientation (a drag can), so
+// this is the fewest tiles that must change: the least, over every route of
+// tiles from the source's top to the drain's bottom that the shapes allow, of
+// the route's tiles whose open sides are not yet the ones the route needs.
+// Tiles off the route never matter: the water's walk reads only the tiles it
+// crosses and the one it steps into.
+//
+// Exact: a depth-first search over the routes (each cell at most once, as
+// the water crosses it), cut by a bound that forgets the once-only rule and
+// so never overestimates what is left. Pure, with no engine, no state.
+#include <array>
+
+#include "game/rules/TileRules.h"
+
+namespace FewestMoves {
+
+// What the count reads of a board: each cell's shape (None for no tile) and
+// its open sides now, and the columns of the source (top row) and drain
+// (bottom row).
+struct Board {
+  std::array<TileRules::Shape, TileRules::kCells> shape{};
+  std::array<int, TileRules::kCells> open{};
+  int source = 0;
+  int drain = 0;
+};
+
+// The fewest moves, or -1 when no route of the board's shapes reaches the
+// drain (a board with no tile at its source or drain among them).
+int Count(const Board& board);
+
+}  // namespace FewestMoves

@@ -328,30 +328,24 @@ TEST(Prefs, TwoStoresOnOneFolderNeverLoseOrLowerEachOthersProgress) {
   b.SetInt("best_passed_beginner", 5);
   a.SetInt("volume", 7);
   b.SetInt("mute", 0);
-  for (Prefs* p : {&b}) {
-    EXPECT_EQ(p->GetInt("best_passed_beginner"), 12);
-    EXPECT_EQ(p->GetInt("volume"), 7);
-  }
-  Prefs c;
-  c.Open(dir.path.string());
-  EXPECT_EQ(c.Values(), (std::map<std::string, int>{
-                            {"best_passed_beginner", 12}, {"best_passed_medium", 3}, {"mute", 0}, {"volume", 7}}));
-}
-
-// A best-moves record only gets better: the fewer moves of the two stores.
-TEST(Prefs, TwoStoresOnOneFolderKeepTheFewestMoves) {
-  TempDir dir;
-  Prefs a, b;
-  ASSERT_TRUE(a.Open(dir.path.string()));
-  ASSERT_TRUE(b.Open(dir.path.string()));
+  // A best-moves record only gets better too: the fewer moves of the two.
   a.SetInt("moves_hard_4", 10);
   b.SetInt("moves_hard_4", 20);
   b.SetInt("moves_hard_5", 8);
   a.SetInt("moves_hard_5", 9);
-  EXPECT_EQ(b.GetInt("moves_hard_4"), 10);
+  for (Prefs* p : {&b}) {
+    EXPECT_EQ(p->GetInt("best_passed_beginner"), 12);
+    EXPECT_EQ(p->GetInt("volume"), 7);
+    EXPECT_EQ(p->GetInt("moves_hard_4"), 10);
+  }
   Prefs c;
   c.Open(dir.path.string());
-  EXPECT_EQ(c.Values(), (std::map<std::string, int>{{"moves_hard_4", 10}, {"moves_hard_5", 8}}));
+  EXPECT_EQ(c.Values(), (std::map<std::string, int>{{"best_passed_beginner", 12},
+                                                    {"best_passed_medium", 3},
+                                                    {"moves_hard_4", 10},
+                                                    {"moves_hard_5", 8},
+                                                    {"mute", 0},
+                                                    {"volume", 7}}));
 }
 
 // The same with two processes saving at once: every save reads, merges and

@@ -15,8 +15,10 @@
 #include "game/board/Pipe.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerStrip.h"
+#include "game/screens/FirstLevelGuide.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/screens/TweenComer.h"
 
 namespace GameScene {
@@ -97,7 +99,7 @@ void Build() {
   GameObject* label = e.CreateObject("LevelText", bar);
   label->SetLocalPosition({-196, -14, 0});
   label->AddBehaviour<Text>("", 36, Color::Hex(0xfff4e0), true);
-  ScreenKit::Label(bar, BoardTools::kMovesText, "Moves 0", 30, Color::Hex(0xfff4e0), true, {-64, 0});
+  ScreenKit::Label(bar, BoardTools::kMovesText, "Moves 0", 26, Color::Hex(0xfff4e0), true, {-84, 0});
   const ScreensConfig& palette = ScreenKit::Palette();
   const struct {
     const char* name;
@@ -106,9 +108,9 @@ void Build() {
     float x;
     void (BoardTools::*use)();
   } tools[] = {
-      {BoardTools::kUndoButton, "icon_undo", palette.toggle, 84, &BoardTools::Undo},
-      {BoardTools::kRestartButton, "icon_restart", palette.toggle, 188, &BoardTools::Restart},
-      {BoardTools::kHintButton, "icon_hint", palette.home, 292, &BoardTools::AskForHint},
+      {BoardTools::kUndoButton, "icon_undo", palette.toggle, 24, &BoardTools::Undo},
+      {BoardTools::kRestartButton, "icon_restart", palette.toggle, 120, &BoardTools::Restart},
+      {BoardTools::kHintButton, "icon_hint", palette.home, 216, &BoardTools::AskForHint},
   };
   for (const auto& tool : tools) {
     Button* b = ToolButton(bar, tool.name, tool.icon, tool.tint, {tool.x, 0});
@@ -116,12 +118,16 @@ void Build() {
       if (BoardTools* t = BoardTools::Current()) (t->*use)();
     });
   }
+  ToolButton(bar, "SettingsButton", "icon_settings", palette.toggle, {312, 0})->onClick.AddListener([] {
+    SettingsPanel::Open();
+  });
   GameObject* hint = bar->FindChild(BoardTools::kHintButton);
   GameObject* badge = ScreenKit::Picture(hint, "AdBadge", "ad_badge", {34, 34}, {30, 30});
   badge->SetActive(false);
   hint->AddBehaviour<RewardBadge>()->badge = badge;
 
   BoardPieces::BuildParty();
+  e.CreateObject("Guide")->AddBehaviour<FirstLevelGuide>();
 }
 
 }  // namespace GameScene

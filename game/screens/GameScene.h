@@ -12,7 +12,7 @@ namespace GameScene {
 inline constexpr float kBarHeight = 112;
 // A tool button: its picture, and the larger square that takes a touch.
 inline constexpr float kToolDiameter = 84;
-inline constexpr float kToolTarget = 104;
+inline constexpr float kToolTarget = 96;
 
 void Build();
 

@@ -1,4 +1,4 @@
-// The game screen's top bar: the moves and the three tools, each switched on
+// The game screen's top bar: the moves, the three tools and the settings, each switched on
 // only while it can do something, pressed as a player presses them.
 #include <gtest/gtest.h>
 
@@ -52,6 +52,16 @@ TEST_F(GameTopBar, EachToolIsOnOnlyWhileItCanDoSomething) {
   while (BoardTools::Current()->Hint()) t.Frames(40);
   ASSERT_TRUE(t->FindObjectOfType<Party>()->over);
   for (const char* tool : {"UndoButton", "RestartButton", "HintButton"}) EXPECT_FALSE(On(tool)) << tool;
+}
+
+TEST_F(GameTopBar, TheSettingsButtonOpensTheSettingsOverTheBoard) {
+  Play(1);
+  EXPECT_EQ(t->Find("SettingsPanel"), nullptr);
+  TapObject("TopBar/SettingsButton");
+  t.Frames(40);
+  GameObject* panel = t->Find("SettingsPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
 }
 
 TEST_F(GameTopBar, WithNoLevelToPlayEveryToolIsOff) {

@@ -22,7 +22,7 @@ std::vector<std::string> WrappedText::Lines(Renderer& renderer) const {
 }
 
 Vec2 WrappedText::FirstLineAnchor(size_t lineCount, float pitch) const {
-  const Vec2 c = Engine::CanvasToScreen(gameObject().Position());
+  const Vec2 c = Anchor();
   const float x = style.align == TextAlign::Left    ? c.x - wrapWidth / 2
                   : style.align == TextAlign::Right ? c.x + wrapWidth / 2
                                                     : c.x;
@@ -42,7 +42,7 @@ void WrappedText::Draw(Renderer& renderer) {
 }
 
 RectF WrappedText::ScreenRect() const {
-  Vec2 c = Engine::CanvasToScreen(gameObject().Position());
+  Vec2 c = Anchor();
   size_t n = Lines(Engine::Current().GetRenderer()).size();
   float h = style.size * lineSpacing * static_cast<float>(n);
   return {c.x - wrapWidth / 2, c.y - h / 2, wrapWidth, h};

@@ -1,6 +1,7 @@
 #pragma once
-// A UI text label broken into lines at spaces so that no line is wider than
-// `wrapWidth` canvas units (a word longer than that stands on its own line).
+// A text label broken into lines at spaces so that no line is wider than
+// `wrapWidth` canvas units (a word longer than that stands on its own line);
+// on the UI, or in the world (`worldSpace`) as any text.
 // Lines are `lineSpacing` times the type size apart, the block centred on the
 // object; each line follows the style's alignment.
 #include <string>
@@ -21,7 +22,6 @@ class WrappedText : public Text {
   // The lines as they are drawn (measured with `renderer`).
   std::vector<std::string> Lines(Renderer& renderer) const;
 
-  bool IsUI() const override { return true; }
   void Draw(Renderer& renderer) override;
   RectF ScreenRect() const override;
   std::optional<RectF> DrawnRect() const override;

@@ -310,11 +310,14 @@ void Pipe::Moved(float from) const {
   if (BoardTools* tools = BoardTools::Current()) tools->Moved(*this, from);
 }
 
-void Pipe::Tap() {
+void Pipe::Tap(bool clockwise) {
   if (party) party->StopFlowing();
   if (party && party->over) return;
   const float from = angle;
-  TurnCounterClock();
+  if (clockwise)
+    TurnClockwise();
+  else
+    TurnCounterClock();
   Moved(from);
 }
 

@@ -118,8 +118,9 @@ class Pipe : public Behaviour {
   // A glow over the tile that fades over `seconds` (a hint's mark).
   void Glow(float seconds);
   // What a tap does, for the keyboard: the flow stops and, unless the level
-  // is over, the tile turns a quarter counter-clockwise (a move).
-  void Tap();
+  // is over, the tile turns a quarter counter-clockwise (clockwise: as a
+  // right click does) — a move.
+  void Tap(bool clockwise = false);
   void MatchClosestAngle();
   void MoveToAngle(float angle);
   void Highlight();

@@ -33,7 +33,7 @@ void TileFocus::OnKey(const KeyPress& key) {
     case Key::Left: stepX = -1; break;
     case Key::Right: stepX = 1; break;
     case Key::Space:
-    case Key::Enter: focused->Tap(); return;
+    case Key::Enter: focused->Tap(key.shift); return;
     default: return;
   }
   for (int x = m_cell->first + stepX, y = m_cell->second + stepY;

@@ -1,7 +1,7 @@
 #pragma once
 // The board's keys: the arrows move the focus frame from tile to tile (over
 // empty cells to the next tile that way), Space or Enter turns the focused
-// tile as a tap does.
+// tile as a tap does, Shift+Space (or Shift+Enter) as a right click does.
 //
 // Lifecycle: on the "Board" object. The focus starts on the source's tile
 // (or the first tile there is) when the board first takes a key; tiles are

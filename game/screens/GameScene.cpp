@@ -15,6 +15,7 @@
 #include "game/board/Pipe.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerStrip.h"
+#include "game/screens/FirstLevelGuide.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
 #include "game/screens/SettingsPanel.h"
@@ -126,6 +127,7 @@ void Build() {
   hint->AddBehaviour<RewardBadge>()->badge = badge;
 
   BoardPieces::BuildParty();
+  e.CreateObject("Guide")->AddBehaviour<FirstLevelGuide>();
 }
 
 }  // namespace GameScene

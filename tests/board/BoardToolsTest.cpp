@@ -54,6 +54,16 @@ TEST_F(BoardToolsTest, AMoveIsATapClockwiseTurnOrDragThatLeavesATileAtAnotherOri
   } cases[] = {
       {"tap", [&] { Tap(3, 5); }, 180, 1},
       {"tap from the keyboard", [&] { At(3, 5)->Tap(); }, 180, 1},
+      {"Shift+Space on the focused tile",
+       [&] {
+         for (const char* key : {"up", "down", "down", "shift+space"}) {  // the focus starts on the source's tile
+           InputEvent e{InputEvent::Type::Key, {}};
+           e.keyPress = *ParseKeyPress(key);
+           t->QueueInput(e);
+           t.Frames(1);
+         }
+       },
+       0, 1},
       {"right click", [&] { RightClick(3, 5); }, 0, 1},
       {"long press",
        [&] {

@@ -31,6 +31,8 @@ struct Screen {
   // A dialog over the screen: only its own texts are read, the rest lies
   // under its dimmed backdrop. Empty: every text is in front.
   std::string front = "";
+  // A first launch: no progress (the first level's guide shows).
+  bool fresh = false;
 };
 
 RectF RectOf(const nlohmann::json& r) {
@@ -142,6 +144,7 @@ std::vector<Screen> Screens() {
       {"packs", "--scene WorldSelection", "wait 120\n"},
       {"levels", "--scene LevelSelection --pack beginner", "wait 120\n"},
       {"board", first, "wait 240\n"},
+      {"guide", first, "wait 100\n", "", true},
       {"panel", first, "wait 100\n" + Solving(1, first) + "wait 400\n", "Canvas/GameOverPanel/"},
       {"rate", fifth, "wait 100\n" + Solving(5, fifth) + "wait 400\n", "Canvas/YesNoDialog/"},
   };
@@ -164,7 +167,8 @@ class Reach : public ::testing::Test {
     for (const Screen& s : Screens()) {
       auto run = std::make_unique<GameRun>(std::string("reach-") + s.name);
       // Some progress, so the level grid shows passed, open and locked levels.
-      std::ofstream(run->Path("data/prefs.json")) << R"({"best_level_passed": 3, "best_passed_beginner": 3})";
+      if (!s.fresh)
+        std::ofstream(run->Path("data/prefs.json")) << R"({"best_level_passed": 3, "best_passed_beginner": 3})";
       run->WriteScript(s.script + "dump " + run->Path("dump.json") + "\nscreenshot " + run->Path("shot.png") + "\n");
       const int code = run->Run(s.args + " --ads fill=0");
       ASSERT_EQ(code, 0) << s.name << ": " << run->stderrText;

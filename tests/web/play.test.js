@@ -3,7 +3,7 @@
 // browser's rule that a page's sound waits for a gesture. From the launch to
 // the home screen (silent until a touch on the canvas, then the music; the
 // music switch off and on, heard or not), Play, the beginner pack (and back
-// with Escape, and in again), on level 1 a drag by finger and by mouse (the
+// with Escape, and in again by Tab and Enter), on level 1 a drag by finger and by mouse (the
 // turn's cue silent with the sounds off, heard once the settings panel
 // switches them on) and a second finger that turns nothing, then level 1
 // solved by taps worked out from the game's own dump, the water at the drain
@@ -331,8 +331,20 @@ async function main() {
     await page.keyboard.press('Escape');
     await waitFor(page, 'the packs after Escape', scene('WorldSelection'));
     await page.waitForTimeout(1500);
-    await tapObject(page, 'beginner');
-    await waitFor(page, 'the levels again', scene('LevelSelection'));
+    // The keys play as well: Tab brings the focus frame to the beginner pack, Enter opens it.
+    const focused = async () => {
+      await page.waitForTimeout(150);
+      const frame = (await dumpOf(page)).objects.find(o => o.name === 'FocusFrame');
+      return frame && frame.shown ? frame.focus : '';
+    };
+    let tabs = 0;
+    do {
+      await page.keyboard.press('Tab');
+      ++tabs;
+    } while (!(await focused()).endsWith('/beginner') && tabs < 10);
+    check((await focused()).endsWith('/beginner'), `Tab reaches the beginner pack (${tabs} presses)`);
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'the levels again, by keys', scene('LevelSelection'));
     await page.waitForTimeout(1500);
     await tapObject(page, 'LevelButton/Text', { text: '1' });
     const board = await waitFor(page, 'level 1', d => d.scene === 'Game' && d.objects.some(o => 'dx' in o) && d);

@@ -1,8 +1,11 @@
 // The board's costs: one evaluation of the water path on the fullest board of
-// the catalogue, and one whole headless frame (update and offscreen software
-// render) while every tile turns into place at the start of a level.
+// the catalogue, one whole headless frame (update and offscreen software
+// render) while every tile turns into place at the start of a level, and a
+// frame of beginner 1 with its water spraying out of an open end and one
+// while a tile is dragged round, each repainted in parts and drawn whole.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "game/screens/Registration.h"
@@ -93,6 +96,57 @@ void StartupAnimationFrame(benchmark::State& state) {
   state.SetLabel(state.range(0) == 1 ? "720 x 1280" : "1440 x 2560");
 }
 BENCHMARK(StartupAnimationFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Beginner 1 once its tiles have turned into place and the valve has opened,
+// every frame drawn: in parts (range 1) or whole (range 0).
+void SettledBeginnerOne(Engine& engine, bool partial) {
+  Setup(engine, "beginner", 1);
+  engine.LoadScene("Game");
+  for (int i = 0; i < 240; ++i) engine.RunFrame();
+  engine.SetPartialRedraw(partial);
+  engine.SetRenderEveryFrame(true);
+  engine.RunFrame();
+}
+
+const char* Label(benchmark::State& state, bool partial) {
+  return partial ? (state.range(0) == 1 ? "in parts, 720 x 1280" : "in parts, 1440 x 2560")
+                 : (state.range(0) == 1 ? "whole, 720 x 1280" : "whole, 1440 x 2560");
+}
+
+void SprayFrame(benchmark::State& state) {
+  HeadlessBackend backend(static_cast<float>(state.range(0)));
+  Engine engine(backend);
+  const bool partial = state.range(1) != 0;
+  SettledBeginnerOne(engine, partial);
+  for (auto _ : state) engine.RunFrame();
+  state.SetLabel(Label(state, partial));
+}
+BENCHMARK(SprayFrame)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void DragFrame(benchmark::State& state) {
+  HeadlessBackend backend(static_cast<float>(state.range(0)));
+  Engine engine(backend);
+  const bool partial = state.range(1) != 0;
+  SettledBeginnerOne(engine, partial);
+  const Vec2 centre = engine.ScreenPointOf(Pipe::GetByDiscreteCoordinate(3, 5)->gameObject());
+  engine.QueueInput({InputEvent::Type::PointerDown, centre});
+  engine.RunFrame();
+  float turn = 0;
+  for (auto _ : state) {
+    // Round and round the tile's centre: the tile follows the finger.
+    turn += 0.08f;
+    engine.QueueInput({InputEvent::Type::PointerMove, centre + Vec2{std::cos(turn), std::sin(turn)} * 80.f});
+    engine.RunFrame();
+  }
+  state.SetLabel(Label(state, partial));
+}
+BENCHMARK(DragFrame)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

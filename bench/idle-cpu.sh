@@ -1,38 +1,81 @@
 #!/usr/bin/env bash
-# CPU time of the Game scene in a real window (private Xvfb) over 10 s, once
-# the level's start-up has settled, in two states: the board at rest with the
-# valve closed (nothing moves), and the water spraying out of an open path end.
-# Prints the median of RUNS runs of each, in % of one core.
-# usage: bench/idle-cpu.sh [GAME] [RUNS]
+# CPU time of the game in a real window (a private Xvfb) with nothing touched,
+# in % of one core, the median of RUNS runs of each state:
+#   closed     beginner 1 at rest with the valve closed (nothing moves), 10 s
+#   spray      beginner 1 with the water spraying out of an open end, 10 s
+#   loading    the loading screen while its bar fills (no ads), 10 s
+#   home       the home screen, 10 s
+#   fireworks  beginner 1 solved by taps, each turn over before the next tap:
+#              the second after the water reaches the drain (fireworks, every
+#              tile pulsing)
+# The idle states are measured from 8 s after the start (the level's turn-in
+# has settled), the loading screen from 2 s.
+# usage: bench/idle-cpu.sh [GAME] [RUNS] [STATE...]
+#   AQ_DISPLAY  the Xvfb display number to use (default: the first free one from :151)
+#   AQ_WINDOW   the window size (default 720x1280; the private screen is 800 x 1400)
+#   AQ_ARGS     more arguments for the game (e.g. --software)
 set -euo pipefail
 GAME="${1:-$(dirname "$0")/../build/aqueduct}"
 RUNS="${2:-3}"
+shift $(( $# < 2 ? $# : 2 ))
+STATES=("$@")
+[ ${#STATES[@]} -eq 0 ] && STATES=(closed spray loading home fireworks)
+WINDOW="${AQ_WINDOW:-720x1280}"
 WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
 source "$(dirname "$0")/private-xvfb.sh"
-private_xvfb 151 190
-trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true' EXIT
+private_xvfb "${AQ_DISPLAY:-151}" "${AQ_DISPLAY:-190}"
+trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy
-TICK=$(getconf CLK_TCK)
+LEVEL=(--scene Game --pack beginner --level 1 --seed 4)
 
 # A tap on the valve closes it.
 printf 'wait 200\ntap-object upperbarlink/valve\n' >"$WORK/closed.script"
-printf 'wait 1\n' >"$WORK/spray.script"
+printf 'wait 1\n' >"$WORK/idle.script"
+# The taps that turn beginner 1's path into place from the angles seed 4 deals.
+{
+  echo "wait 100"
+  for t in 4,6:3 3,7:3 2,5:1 3,5:1 3,4:1 3,3:2 4,3:2 4,2:1 3,2:1 2,2:2 2,1:3 4,0:1 5,0:2; do
+    cell=${t%:*} taps=${t#*:}
+    for _ in $(seq "$taps"); do printf 'tap-object Board/Pipe dx=%s dy=%s\nwait 32\n' "${cell%,*}" "${cell#*,}"; done
+  done
+  echo "wait 600"
+} >"$WORK/solve.script"
 
-measure() { # script -> % of a core over 10 s, from 8 s after the start
-  "$GAME" --scene Game --pack beginner --level 1 --seed 4 --data-dir "$WORK/data" --cache-dir "$WORK/cache" --script "$1" >/dev/null 2>&1 &
+# Nanoseconds run by all the process' threads (the scheduler's own count: a
+# tick count would round each wake-up of a frame to whole ticks).
+runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f\n", 100 * (b - a) / 1e9 / s }'; }
+
+measure() { # state -> % of a core
+  local args=(--window "$WINDOW" --data-dir "$WORK/data-$1" --cache-dir "$WORK/cache" --log "$WORK/$1.log")
+  local script="$WORK/idle.script"
+  local from=8 span=10
+  case "$1" in
+    closed) args+=("${LEVEL[@]}"); script="$WORK/closed.script" ;;
+    spray) args+=("${LEVEL[@]}") ;;
+    loading) args+=(--ads fill=0); from=2 ;;
+    home) args+=(--scene Home) ;;
+    fireworks) args+=("${LEVEL[@]}"); script="$WORK/solve.script"; span=1 ;;
+  esac
+  rm -rf "$WORK/data-$1" "$WORK/$1.log"
+  # shellcheck disable=SC2086
+  "$GAME" "${args[@]}" ${AQ_ARGS:-} --script "$script" >/dev/null 2>&1 &
   local pid=$!
-  sleep 8
+  if [ "$1" = fireworks ]; then
+    for _ in $(seq 2000); do grep -q "drain reached" "$WORK/$1.log" 2>/dev/null && break; sleep 0.02; done
+  else
+    sleep "$from"
+  fi
   local a b
-  a=$(awk '{print $14+$15}' "/proc/$pid/stat")
-  sleep 10
-  b=$(awk '{print $14+$15}' "/proc/$pid/stat")
+  a=$(runtime "$pid")
+  sleep "$span"
+  b=$(runtime "$pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  awk -v a="$a" -v b="$b" -v t="$TICK" 'BEGIN { printf "%.2f\n", 100 * (b - a) / t / 10 }'
+  percent "$a" "$b" "$span"
 }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-for state in closed spray; do
-  vals=$(for _ in $(seq "$RUNS"); do measure "$WORK/$state.script"; done)
+for state in "${STATES[@]}"; do
+  vals=$(for _ in $(seq "$RUNS"); do measure "$state"; done)
   echo "$state: $(echo "$vals" | median)% of a core (runs: $(echo $vals))"
 done
-rm -rf "$WORK"

@@ -23,6 +23,11 @@ class Backend {
   virtual AudioDevice& GetAudio() = 0;
   // Shows the frame drawn since the last Present.
   virtual void Present() = 0;
+  // Whether the drawn frame stays as it is after Present, so the next frame
+  // may repaint only a part of it (a software frame does; a GL back buffer not).
+  virtual bool KeepsFrame() const { return false; }
+  // Shows the frame drawn since the last Present, which changed only in `areas`.
+  virtual void PresentAreas(const std::vector<PixelRect>& /*areas*/) { Present(); }
   // Writes the frame drawn since the last Present as a PNG (24-bit RGB).
   virtual bool SaveFrame(const std::string& path) = 0;
   // The drawn frame in real pixels, 24-bit RGB rows top to bottom.

@@ -17,7 +17,7 @@ Engine* g_current = nullptr;
 int g_nextId = 1;
 }  // namespace
 
-Engine::Engine(Backend& backend) : m_backend(backend) { g_current = this; }
+Engine::Engine(Backend& backend) : m_backend(backend), m_recorder(backend.GetRenderer()) { g_current = this; }
 
 Engine::~Engine() {
   m_timers.Clear();
@@ -173,6 +173,9 @@ void Engine::DoLoadScene(const std::string& name) {
   m_activeScene = name;
   Log::Info("scene: " + name);
   m_backend.GetRenderer().SceneLoaded(name);
+  // Whole, so every picture the new scene shows is drawn in its first frame:
+  // the renderer lets go of what that frame did not draw.
+  m_retained.Forget();
   (*build)();
   m_dirty = true;
 }
@@ -287,6 +290,7 @@ void Engine::RunFrame() {
       DispatchPause(e.type == InputEvent::Type::Pause);
       m_dirty = true;
     } else {
+      if (e.type == InputEvent::Type::Redraw) m_retained.Forget();  // a new size: the whole frame anew
       input.push_back(e);
     }
   }
@@ -345,7 +349,7 @@ void Engine::RunFrame() {
     m_screenshots.clear();
   }
   m_timers.RunDue(true);
-  if (render) m_backend.Present();
+  if (render) PresentFrame();
   m_dirty = false;
   // Sound waits for the first picture: the device opens and decodes now, not
   // while the first scene is built (AudioDevice.h).
@@ -384,14 +388,29 @@ bool Engine::Idle() const {
 void Engine::Render() {
   Renderer& r = m_backend.GetRenderer();
   Camera* cam = MainCamera();
-  r.SetClip(std::nullopt);
-  r.Clear(cam ? cam->background : Color{0, 0, 0, 1});
+  const Color background = cam ? cam->background : Color{0, 0, 0, 1};
   try {
-    m_drawables.Draw(r);
+    m_drawables.DrawOrder(m_drawOrder);
+    m_recorder.Start(m_frameCommands);
+    for (const auto& item : m_drawOrder) {
+      m_recorder.Begin(item.drawable, item.clip);
+      item.drawable->Draw(m_recorder);
+    }
+    m_repaint = m_retained.Draw(m_frameCommands, r, background, m_partialRedraw && m_backend.KeepsFrame());
   } catch (const std::exception& e) {
+    m_retained.Forget();
+    m_repaint = {};
+    m_repaint.whole = true;
     SetFatalError(e.what());
   }
   r.FrameDrawn();
+}
+
+void Engine::PresentFrame() {
+  if (m_repaint.whole)
+    m_backend.Present();
+  else if (!m_repaint.areas.empty())
+    m_backend.PresentAreas(m_repaint.areas);
 }
 
 std::optional<RectF> Engine::DrawnRectOf(const GameObject& object) const {

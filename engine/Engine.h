@@ -27,8 +27,10 @@
 #include "engine/GameObject.h"
 #include "engine/InputRouter.h"
 #include "engine/Random.h"
+#include "engine/FrameRecorder.h"
 #include "engine/Registry.h"
 #include "engine/RenderList.h"
+#include "engine/RetainedFrame.h"
 #include "engine/Routine.h"
 #include "engine/Timers.h"
 #include "engine/Tween.h"
@@ -176,6 +178,14 @@ class Engine {
   void SetRenderEveryFrame(bool on) { m_renderEveryFrame = on; }
   // Mark the screen changed: the next frame must be drawn.
   void MarkDirty() { m_dirty = true; }
+  // Where the backend keeps its frame, a drawn frame repaints only what
+  // changed (RetainedFrame.h); off, every drawn frame is drawn whole.
+  void SetPartialRedraw(bool on) { m_partialRedraw = on; }
+  // What the last drawn frame repainted.
+  const RetainedFrame::Repaint& LastRepaint() const { return m_repaint; }
+  // Draws the last drawn frame again, whole, on the backend's renderer (tests
+  // hold it against the same frame repainted in parts).
+  void RedrawWhole() { m_retained.RedrawWhole(m_backend.GetRenderer()); }
 
   nlohmann::json Dump() const;
   // Where an object draws, canvas units: the box around everything its own
@@ -195,6 +205,7 @@ class Engine {
   void ProcessInput(const InputEvent& e);
   void DispatchPause(bool paused);
   void Render();
+  void PresentFrame();
   void DestroyNow(GameObject* o);
   void CollectDestroyed();
   void DoLoadScene(const std::string& name);
@@ -226,6 +237,12 @@ class Engine {
   std::vector<std::function<void()>> m_posted;
 
   RenderList m_drawables;
+  std::vector<RenderList::DrawItem> m_drawOrder;
+  FrameRecorder m_recorder;
+  FrameCommands m_frameCommands;
+  RetainedFrame m_retained;
+  RetainedFrame::Repaint m_repaint;
+  bool m_partialRedraw = true;
   std::vector<InputEvent> m_inputQueue;
   InputRouter m_input{*this, m_drawables};
   bool m_hadInput = false;

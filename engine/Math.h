@@ -11,6 +11,7 @@ struct Vec2 {
   Vec2 operator*(float s) const { return {x * s, y * s}; }
   float Length() const { return std::sqrt(x * x + y * y); }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+  bool operator==(const Vec2&) const = default;
 };
 
 struct Vec3 {
@@ -53,6 +54,38 @@ struct RectF {
     float x0 = std::fmin(x, o.x), y0 = std::fmin(y, o.y);
     return {x0, y0, std::fmax(x + w, o.x + o.w) - x0, std::fmax(y + h, o.y + o.h) - y0};
   }
+  bool operator==(const RectF&) const = default;
+};
+
+// Axis-aligned rectangle of whole output pixels (origin top-left, y down).
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  long long Area() const { return Empty() ? 0 : static_cast<long long>(w) * h; }
+  int Right() const { return x + w; }
+  int Bottom() const { return y + h; }
+  bool Overlaps(const PixelRect& o) const {
+    return !Empty() && !o.Empty() && x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom();
+  }
+  bool Contains(const PixelRect& o) const {
+    return o.x >= x && o.y >= y && o.Right() <= Right() && o.Bottom() <= Bottom();
+  }
+  // Empty when they do not overlap.
+  PixelRect Intersect(const PixelRect& o) const {
+    const int x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+    const int x1 = Right() < o.Right() ? Right() : o.Right(), y1 = Bottom() < o.Bottom() ? Bottom() : o.Bottom();
+    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+  }
+  // The smallest rectangle holding both; an empty one adds nothing.
+  PixelRect Union(const PixelRect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    const int x0 = x < o.x ? x : o.x, y0 = y < o.y ? y : o.y;
+    const int x1 = Right() > o.Right() ? Right() : o.Right(), y1 = Bottom() > o.Bottom() ? Bottom() : o.Bottom();
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  PixelRect Grown(int by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
+  bool operator==(const PixelRect&) const = default;
 };
 
 constexpr float kPi = 3.14159265358979323846f;

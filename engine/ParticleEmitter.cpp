@@ -81,7 +81,9 @@ void ParticleEmitter::Draw(Renderer& renderer) {
     float size = ScreenSize(p);
     Color c{p.color.r + (endColor.r * p.color.r - p.color.r) * t, p.color.g + (endColor.g * p.color.g - p.color.g) * t,
             p.color.b + (endColor.b * p.color.b - p.color.b) * t, p.color.a + (endColor.a - p.color.a) * t};
-    renderer.DrawSprite(sprite, e.WorldToScreen({p.pos.x, p.pos.y, 0}), {size, size}, p.rot, c);
+    // Turned in whole steps: each step's picture is drawn from a copy turned once.
+    const float turn = round ? 0.f : std::round(p.rot / kTurnStepDeg) * kTurnStepDeg;
+    renderer.DrawSprite(sprite, e.WorldToScreen({p.pos.x, p.pos.y, 0}), {size, size}, turn, c);
   }
 }
 

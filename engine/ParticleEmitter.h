@@ -4,6 +4,10 @@
 // `direction` within +-`spread` degrees at a speed in [speedMin, speedMax],
 // pulled by `gravity`, shrinking from startSize to endSize and fading out.
 // Particles move in world space: moving the emitter leaves old ones behind.
+// Each particle gets a random turn and spin, drawn in whole steps of
+// kTurnStepDeg (Renderer.h: each step's picture is turned once, not every
+// frame); a `round` picture looks the same turned, so it is drawn unturned.
+// The drawn box stays the one of the exact turn, as dumps have always shown.
 // Stop() ends the emission; live particles finish their lives.
 // `playOnAwake` plays it at Start (its fields are set after it is added).
 // With `rate` 0 it is a one-off burst. `destroyWhenDone`: the object goes
@@ -33,6 +37,7 @@ class ParticleEmitter : public Drawable {
   Vec2 gravity{0, 0};
   float startSize = 0.2f, endSize = 0.1f;  // world units
   float spin = 0;                          // degrees per second, random sign
+  bool round = false;                      // the picture looks the same turned: drawn unturned
   bool playOnAwake = false;
   bool destroyWhenDone = false;
   size_t maxParticles = 200;

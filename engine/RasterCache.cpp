@@ -231,7 +231,7 @@ std::optional<RasterPixels> RasterCache::Load(const RasterKey& key) {
   return RasterPixels(map, size, offset, width, height);
 }
 
-bool RasterCache::Has(const RasterKey& key) const {
+bool RasterCache::Has(const RasterKey& key, int* pixelWidth, int* pixelHeight) const {
   if (!m_usable) return false;
   const int fd = ::open(EntryPath(key).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -244,9 +244,13 @@ bool RasterCache::Has(const RasterKey& key) const {
   int width = 0, height = 0;
   size_t offset = 0;
   uint64_t checksum = 0;
-  return CheckHeader(header, static_cast<size_t>(got), static_cast<size_t>(st.st_size), key, width, height, offset,
-                     checksum)
-      .empty();
+  if (!CheckHeader(header, static_cast<size_t>(got), static_cast<size_t>(st.st_size), key, width, height, offset,
+                   checksum)
+           .empty())
+    return false;
+  if (pixelWidth) *pixelWidth = width;
+  if (pixelHeight) *pixelHeight = height;
+  return true;
 }
 
 bool RasterCache::Store(const RasterKey& key, int width, int height, const uint8_t* pixels, size_t pitch) {

@@ -12,9 +12,9 @@
 //                                   SDL_PIXELFORMAT_RGBA32, ABGR8888 on a
 //                                   little-endian machine: the 32-bit surface
 //                                   SDL_image's SVG loader returns)
-//   16  u32 width, u32 height       of the pixels (the rasteriser keeps the
-//                                   picture's aspect, so they may differ from
-//                                   the size asked for)
+//   16  u32 width, u32 height       of the pixels (they may differ from the
+//                                   size asked for: an earlier rasteriser kept
+//                                   the picture's own proportions)
 //   24  u32 width, u32 height       the key echoed: the size asked for,
 //   32  u64 content hash            Hash64 of the SVG file's bytes,
 //   40  u64 pixel checksum          Hash64 of the pixels, seeded with their size
@@ -93,8 +93,9 @@ class RasterCache {
   // The entry's pixels when it is there and sound; nothing on a miss.
   std::optional<RasterPixels> Load(const RasterKey& key);
   // Whether a sound-looking entry is there: its header and size are checked,
-  // not its pixels (warming uses it to skip pictures already stored).
-  bool Has(const RasterKey& key) const;
+  // not its pixels (warming uses it to skip pictures already stored). Its
+  // pixel size goes to `width` and `height` where given.
+  bool Has(const RasterKey& key, int* width = nullptr, int* height = nullptr) const;
   // Writes the entry for `width` x `height` pixels in the RGBA layout, rows
   // `pitch` bytes apart. False (logged once a session) when it can't.
   bool Store(const RasterKey& key, int width, int height, const uint8_t* pixels, size_t pitch);

@@ -88,7 +88,7 @@ bool RenderList::AnyAnimating() const {
   return false;
 }
 
-void RenderList::DrawWorld(Renderer& r) const {
+void RenderList::CollectWorld(std::vector<DrawItem>& out) const {
   struct Item {
     Drawable* d;
     float z;
@@ -104,24 +104,17 @@ void RenderList::DrawWorld(Renderer& r) const {
     if (a.z != b.z) return a.z > b.z;
     return a.serial < b.serial;
   });
-  for (auto& it : world) it.d->Draw(r);
+  for (auto& it : world) out.push_back({it.d, std::nullopt});
 }
 
-void RenderList::Draw(Renderer& r) const {
-  DrawWorld(r);
-  std::optional<RectF> current;
+void RenderList::DrawOrder(std::vector<DrawItem>& out) const {
+  out.clear();
+  CollectWorld(out);
   for (auto& item : UIInDrawOrder()) {
     if (item.clip) {
       RectF rect = item.drawable->ScreenRect();
       if (rect.w > 0 && !rect.Overlaps(*item.clip)) continue;  // scrolled out of view
     }
-    if (item.clip.has_value() != current.has_value() ||
-        (item.clip && (item.clip->x != current->x || item.clip->y != current->y || item.clip->w != current->w ||
-                       item.clip->h != current->h))) {
-      r.SetClip(item.clip);
-      current = item.clip;
-    }
-    item.drawable->Draw(r);
+    out.push_back(item);
   }
-  r.SetClip(std::nullopt);
 }

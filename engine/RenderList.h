@@ -21,14 +21,15 @@ class Canvas;
 class Drawable;
 class GameObject;
 class RectMask;
-class Renderer;
 
 class RenderList {
  public:
+  // A drawable and the clip it draws under.
   struct UIItem {
     Drawable* drawable;
     std::optional<RectF> clip;
   };
+  using DrawItem = UIItem;
 
   void Add(Behaviour& behaviour);
   void RemoveObject(const GameObject& object);
@@ -39,8 +40,9 @@ class RenderList {
   std::vector<UIItem> UIInDrawOrder() const;
   // Whether a drawable of an active object still moves on its own.
   bool AnyAnimating() const;
-  // Draws the world, then the UI. Throws what a drawable throws (a missing asset).
-  void Draw(Renderer& renderer) const;
+  // Every drawable that draws this frame, in order: the world, then the UI
+  // (UI drawables scrolled out of their clip left out). Fills `out`.
+  void DrawOrder(std::vector<DrawItem>& out) const;
 
  private:
   struct Entry {
@@ -54,7 +56,7 @@ class RenderList {
   };
 
   void CollectUI(const GameObject& object, std::optional<RectF> clip, std::vector<UIItem>& out) const;
-  void DrawWorld(Renderer& renderer) const;
+  void CollectWorld(std::vector<DrawItem>& out) const;
 
   // Every drawable, in creation order of the objects (then the order added).
   std::vector<Entry> m_drawables;

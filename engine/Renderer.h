@@ -2,6 +2,7 @@
 // What drawables need from a backend. All coordinates are canvas units
 // (720 x 1280, origin top-left, y down); the backend maps them to real pixels
 // and rasterises SVG pictures for the real size, so they stay crisp.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,13 @@ struct TextStyle {
   bool bold = false;
   Color color{1, 1, 1, 1};
   TextAlign align = TextAlign::Center;
+  bool operator==(const TextStyle&) const = default;
 };
+
+// A picture turned by a whole number of these steps may be drawn from a turned
+// copy made once (SDL's software renderer turns a picture anew on every draw):
+// what spins on its own, as particles do, turns in such steps.
+inline constexpr float kTurnStepDeg = 6.f;
 
 class Renderer {
  public:
@@ -33,6 +40,35 @@ class Renderer {
   virtual void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) = 0;
   virtual Vec2 MeasureText(const std::string& text, const TextStyle& style) = 0;
   virtual void SetClip(std::optional<RectF> clip) = 0;
+  // Makes a sprite ready to draw at `size` (canvas units): throws what drawing
+  // it would throw (AssetError for a missing or broken picture).
+  virtual void Preload(const std::string& /*sprite*/, Vec2 /*size*/) {}
+
+  // --- repainting part of a frame (RetainedFrame.h) ---
+  // The output's size in pixels (nothing where there is no output).
+  virtual PixelRect Output() const { return {}; }
+  // The output pixels a canvas rectangle touches, rounded outwards.
+  virtual PixelRect PixelsOf(const RectF& /*canvas*/) const { return {}; }
+  // Whether this sprite, drawn clipped, comes out other than the same part of
+  // it drawn whole: the picture is resampled to its size in a way a clip changes.
+  virtual bool ResamplesWhenClipped(const std::string& /*sprite*/, Vec2 /*size*/, float /*rotationDeg*/,
+                                    float /*fill*/) {
+    return false;
+  }
+  // The output pixels this sprite overwrites whatever lies under them (an
+  // opaque picture copied without blending); none for any other.
+  virtual PixelRect OpaquePixels(const std::string& /*sprite*/, Vec2 /*centre*/, Vec2 /*size*/,
+                                 float /*rotationDeg*/, Color /*tint*/, float /*fill*/, bool /*opaque*/) {
+    return {};
+  }
+  // From now on nothing is drawn outside `area` (output pixels; every clip is
+  // narrowed to it); none: the whole output again.
+  virtual void BeginArea(std::optional<PixelRect> /*area*/) {}
+  // Fills the area begun as Clear(background) fills the whole output.
+  virtual void ClearArea(Color /*background*/) {}
+  // Changes whenever a command drawn before could come out other than it did:
+  // the output was resized, a cached picture was dropped.
+  virtual uint64_t PictureGeneration() const { return 0; }
 
   // A scene was loaded (the engine calls it before the scene is built): what
   // the new scene does not draw may be let go once it has drawn a frame.

@@ -17,6 +17,7 @@ HeadlessBackend::HeadlessBackend(float scale, const std::optional<std::string>& 
   if (!m_renderer) throw std::runtime_error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
   m_draw = std::make_unique<SdlRenderer>(m_renderer, cacheDir);
   m_draw->SetOutputSize(w, h);
+  m_draw->SetOutputSurface(m_surface);
 }
 
 HeadlessBackend::~HeadlessBackend() {

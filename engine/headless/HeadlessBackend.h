@@ -22,6 +22,7 @@ class HeadlessBackend : public Backend {
   Renderer& GetRenderer() override { return *m_draw; }
   AudioDevice& GetAudio() override { return m_audio; }
   void Present() override {}
+  bool KeepsFrame() const override { return true; }
   bool SaveFrame(const std::string& path) override;
   bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
   bool Headless() const override { return true; }

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/sdl/RasterWarmer.h"
 #include "engine/sdl/SvgRaster.h"
+#include "engine/sdl/TintedBlend.h"
 
 namespace {
 constexpr size_t kMaxRastersPerSprite = 6;
@@ -37,6 +38,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::ReleaseAll() {
+  ++m_pictureGeneration;  // the copies made from these rasters go with them
   for (auto& [k, list] : m_rasters)
     for (auto& r : list) SDL_DestroyTexture(r.texture);
   m_rasters.clear();
@@ -58,6 +60,7 @@ void SdlRenderer::SetOutputSize(int width, int height) {
   m_scale = std::min(m_outW / 720.f, m_outH / 1280.f);
   m_offsetX = (m_outW - 720.f * m_scale) / 2;
   m_offsetY = (m_outH - 1280.f * m_scale) / 2;
+  ++m_pictureGeneration;
   // Everything was rasterised for the old size.
   ReleaseAll();
   m_warmChecked.clear();
@@ -72,20 +75,32 @@ Vec2 SdlRenderer::PixelToCanvas(float px, float py) const {
 
 void SdlRenderer::Clear(Color c) {
   SDL_RenderSetClipRect(m_renderer, nullptr);
+  m_clippedAway = false;
+  FillBackground(c, false);
+}
+
+void SdlRenderer::FillBackground(Color c, bool clipped) {
   const bool letterboxed = m_offsetX >= 0.5f || m_offsetY >= 0.5f;
+  // SDL_RenderClear ignores the clip: a clipped fill fills instead, opaque,
+  // which comes out the same.
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
   if (letterboxed) {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    if (clipped)
+      SDL_RenderFillRect(m_renderer, nullptr);
+    else
+      SDL_RenderClear(m_renderer);
   }
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
-  if (!letterboxed) {
+  if (!letterboxed && !clipped) {
     SDL_RenderClear(m_renderer);
-    return;
+  } else if (!letterboxed) {
+    SDL_RenderFillRect(m_renderer, nullptr);
+  } else {
+    // An opaque fill: blending a whole screen would cost more than the frame.
+    SDL_FRect all{m_offsetX, m_offsetY, 720.f * m_scale, 1280.f * m_scale};
+    SDL_RenderFillRectF(m_renderer, &all);
   }
-  // An opaque fill: blending a whole screen would cost more than the frame.
-  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-  SDL_FRect all{m_offsetX, m_offsetY, 720.f * m_scale, 1280.f * m_scale};
-  SDL_RenderFillRectF(m_renderer, &all);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -96,7 +111,8 @@ const SdlRenderer::Picture& SdlRenderer::PictureOf(const std::string& sprite) {
   // Refuse what is plainly not an SVG before the rasteriser sees it.
   if (text.find("<svg") == std::string::npos) throw AssetError(Assets::SvgPath(sprite), "not an SVG picture");
   const uint64_t hash = Hash64(text.data(), text.size());
-  return m_pictures.emplace(sprite, Picture{std::move(text), hash}).first->second;
+  const bool sizable = SvgRaster::SizedTo(text, 1, 1).has_value();
+  return m_pictures.emplace(sprite, Picture{std::move(text), hash, sizable}).first->second;
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
@@ -105,6 +121,9 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
   SDL_Surface* surface = nullptr;
   std::optional<RasterPixels> cached;
   if (m_cache) cached = m_cache->Load(key);
+  // An entry of another size was stored by a rasteriser that kept the
+  // picture's own proportions: rasterised again, at the size, and replaced.
+  if (cached && picture.sizable && (cached->Width() != w || cached->Height() != h)) cached.reset();
   if (cached) {
     // The entry's pixels as they are, in the layout the rasteriser returns:
     // the texture comes out the same as from a fresh rasterisation.
@@ -123,10 +142,11 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::string& sprite, int w, int h) {
       m_cache->Store(key, surface->w, surface->h, static_cast<const uint8_t*>(surface->pixels),
                      static_cast<size_t>(surface->pitch));
   }
-  SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
+  SDL_Texture* tex = surface ? RasterCopies::Upload(m_renderer, surface->pixels, surface->pitch, surface->w, surface->h,
+                                                    surface->format->format, SDL_BLENDMODE_BLEND)
+                             : nullptr;
   SDL_FreeSurface(surface);
   if (!tex) throw AssetError(Assets::SvgPath(sprite), std::string("cannot make a texture: ") + SDL_GetError());
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   return tex;
 }
 
@@ -139,49 +159,146 @@ SdlRenderer::Raster& SdlRenderer::SpriteRaster(const std::string& sprite, int w,
   if (list.size() >= kMaxRastersPerSprite) {
     SDL_DestroyTexture(list.front().texture);
     list.erase(list.begin());
+    ++m_pictureGeneration;  // what was drawn from it would now be drawn from another
   }
   list.push_back({w, h, tex, kNever});
   return list.back();
 }
 
 void SdlRenderer::Preload(const std::string& sprite, Vec2 size) {
-  SpriteRaster(sprite, std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
-               std::max(1, static_cast<int>(std::lround(size.y * m_scale))))
-      .drawnIn = m_generation;
+  UsedRaster(sprite, size, std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
+             std::max(1, static_cast<int>(std::lround(size.y * m_scale))));
 }
 
-void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
-                             float fill, bool opaque) {
-  if (tint.a <= 0.f || size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return;
-  float pw = size.x * m_scale, ph = size.y * m_scale;
-  Raster& raster = SpriteRaster(sprite, std::max(1, static_cast<int>(std::lround(pw))),
-                                std::max(1, static_cast<int>(std::lround(ph))));
+SdlRenderer::Raster& SdlRenderer::UsedRaster(const std::string& sprite, Vec2 size, int w, int h) {
+  Raster& raster = SpriteRaster(sprite, w, h);
   if (raster.drawnIn != m_generation) {
     raster.drawnIn = m_generation;
     if (m_cache) m_index.Record(m_scene, sprite, size.x, size.y);
   }
-  SDL_Texture* tex = raster.texture;
-  const int tw = raster.w, th = raster.h;
-  SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
-  float cx = m_offsetX + centre.x * m_scale, cy = m_offsetY + centre.y * m_scale;
+  return raster;
+}
+
+bool SdlRenderer::PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
+                              SpriteBlit& out) {
+  if (size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return false;
+  // Whole pixels: a picture rasterised for its size is copied one to one.
+  const int w = std::max(1, static_cast<int>(std::lround(size.x * m_scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(size.y * m_scale)));
+  Raster& raster = UsedRaster(sprite, size, w, h);
+  out.texture = raster.texture;
+  // A raster reused for a size near its own (a pulse) is not the drawn size.
+  int tw = raster.w, th = raster.h;
+  SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th);
   fill = std::min(fill, 1.f);
-  SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
-  SDL_FRect dst{cx - pw / 2, cy - ph / 2, pw * fill, ph};
+  const float cx = m_offsetX + centre.x * m_scale, cy = m_offsetY + centre.y * m_scale;
+  out.src = {0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
+  out.dst = {static_cast<int>(std::lround(cx - static_cast<float>(w) / 2)),
+             static_cast<int>(std::lround(cy - static_cast<float>(h) / 2)),
+             std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * fill))), h};
   float angle = std::fmod(-rotationDeg, 360.f);
   if (angle < 0) angle += 360.f;
-  if (std::fabs(angle) < 0.01f || std::fabs(angle - 360.f) < 0.01f) {
-    bool copy = opaque && tint.a >= 1.f;
-    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst);
-    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  out.angle = std::fabs(angle) < 0.01f || std::fabs(angle - 360.f) < 0.01f ? 0.0 : angle;
+  return true;
+}
+
+void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                             float fill, bool opaque) {
+  if (tint.a <= 0.f || m_clippedAway) return;
+  SpriteBlit b;
+  if (!PlaceSprite(sprite, centre, size, rotationDeg, fill, b)) return;
+  const bool whole = fill >= 1.f;
+  const bool copy = opaque && tint.a >= 1.f;
+  SDL_Texture* texture = b.texture;
+  bool turn = b.angle != 0;
+  int quarters = 0;
+  if (whole && FitsInPlace(b, quarters))
+    if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters)) {
+      texture = fitted;
+      turn = false;
+    }
+  int steps = 0;
+  if (turn && whole && OnTurnStep(b.angle, steps)) {
+    int tw = 0, th = 0;
+    if (SDL_Texture* stepped = Copies().Stepped(b.texture, b.dst.w, b.dst.h, steps, tw, th)) {
+      // Centred where the picture's middle is.
+      const SDL_Rect dst{static_cast<int>(std::lround(b.dst.x + (b.dst.w - tw) / 2.0)),
+                         static_cast<int>(std::lround(b.dst.y + (b.dst.h - th) / 2.0)), tw, th};
+      if (BlendCopy(stepped, dst, tint)) return;
+      SDL_SetTextureColorMod(stepped, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+      SDL_SetTextureAlphaMod(stepped, ToByte(tint.a));
+      SDL_RenderCopy(m_renderer, stepped, nullptr, &dst);
+      return;
+    }
+  }
+  // One to one, a tinted picture is blended by our own blend.
+  const bool oneToOne = texture != b.texture || (b.src.w == b.dst.w && b.src.h == b.dst.h);
+  if (!turn && oneToOne && !copy && BlendCopy(texture, b.dst, tint)) return;
+  SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+  const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
+  if (!turn) {
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(m_renderer, texture, src, &b.dst);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else {
-    SDL_FPoint pivot{pw / 2, ph / 2};
-    SDL_RenderCopyExF(m_renderer, tex, fill < 1 ? &src : nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+    // Turned about the middle of the whole picture, also when only a part is drawn.
+    const float fullW = static_cast<float>(std::max(1, static_cast<int>(std::lround(size.x * m_scale))));
+    const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
+                        static_cast<float>(b.dst.h)};
+    const SDL_FPoint pivot{fullW / 2, dst.h / 2};
+    SDL_RenderCopyExF(m_renderer, texture, src, &dst, b.angle, &pivot, SDL_FLIP_NONE);
   }
 }
 
+bool SdlRenderer::FitsInPlace(const SpriteBlit& b, int& quarters) const {
+  quarters = 0;
+  if (b.angle != 0) {
+    const double turns = b.angle / 90.0;
+    quarters = static_cast<int>(std::lround(turns));
+    // Only a square picture turns in place.
+    if (quarters < 1 || quarters > 3 || std::fabs(turns - quarters) > 0.01 / 90.0 || b.dst.w != b.dst.h) return false;
+  }
+  return quarters != 0 || b.src.w != b.dst.w || b.src.h != b.dst.h;
+}
+
+bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint) {
+  const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
+  // Untinted, SDL blends with a loop of its own, whose pixels differ a little.
+  if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface)) return false;
+  SDL_RenderFlush(m_renderer);  // what was drawn before lies under it
+  TintedPicture picture;
+  if (!RasterCopies::Lock(texture, picture)) return false;
+  picture.w = std::min(picture.w, dst.w);  // the left part of a filling bar
+  BlendTinted(picture, dst.x, dst.y, m_outputSurface, m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH}, r, g, b, a);
+  RasterCopies::Unlock(texture);
+  return true;
+}
+
+bool SdlRenderer::OnTurnStep(double angle, int& steps) {
+  const double at = angle / static_cast<double>(kTurnStepDeg);
+  steps = static_cast<int>(std::lround(at));
+  return std::fabs(at - steps) < 1e-4;
+}
+
+RasterCopies& SdlRenderer::Copies() {
+  if (m_copiesGeneration != m_pictureGeneration) {
+    m_copies.Clear();  // the rasters they were made from may be gone
+    m_copiesGeneration = m_pictureGeneration;
+  }
+  return m_copies;
+}
+
+bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) {
+  SpriteBlit b;
+  // A turned picture is turned whole into a picture of its own, then copied one to one.
+  if (!PlaceSprite(sprite, Vec2{}, size, rotationDeg, fill, b) || b.angle != 0) return false;
+  if (b.src.w == b.dst.w && b.src.h == b.dst.h) return false;
+  return fill < 1.f || !Copies().HasFitted(b.texture, b.dst.w, b.dst.h, 0);
+}
+
 void SdlRenderer::DrawRect(const RectF& r, Color c) {
+  if (m_clippedAway) return;
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_FRect dst{m_offsetX + r.x * m_scale, m_offsetY + r.y * m_scale, r.w * m_scale, r.h * m_scale};
   SDL_RenderFillRectF(m_renderer, &dst);
@@ -230,7 +347,7 @@ const SdlRenderer::TextEntry* SdlRenderer::TextTexture(const std::string& text, 
 }
 
 void SdlRenderer::DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) {
-  if (text.empty()) return;
+  if (text.empty() || m_clippedAway) return;
   int px = std::max(4, static_cast<int>(std::lround(style.size * m_scale)));
   const TextEntry* t = TextTexture(text, px, style.bold);
   if (!t) return;
@@ -258,13 +375,63 @@ Vec2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style) {
 
 void SdlRenderer::SetClip(std::optional<RectF> clip) {
   if (!clip) {
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    ApplyClip(nullptr);
     return;
   }
   SDL_Rect r{static_cast<int>(std::floor(m_offsetX + clip->x * m_scale)),
              static_cast<int>(std::floor(m_offsetY + clip->y * m_scale)),
              static_cast<int>(std::ceil(clip->w * m_scale)), static_cast<int>(std::ceil(clip->h * m_scale))};
-  SDL_RenderSetClipRect(m_renderer, &r);
+  ApplyClip(&r);
+}
+
+void SdlRenderer::ApplyClip(const SDL_Rect* clip) {
+  SDL_Rect r{};
+  if (clip && m_area) {
+    m_clippedAway = !SDL_IntersectRect(clip, &*m_area, &r);
+  } else if (clip || m_area) {
+    r = clip ? *clip : *m_area;
+    // SDL takes an empty clip for none at all.
+    m_clippedAway = r.w <= 0 || r.h <= 0;
+  } else {
+    m_clippedAway = false;
+    m_clip.reset();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    return;
+  }
+  if (!m_clippedAway) {
+    m_clip = r;
+    SDL_RenderSetClipRect(m_renderer, &r);
+  }
+}
+
+PixelRect SdlRenderer::PixelsOf(const RectF& canvas) const {
+  // Far outside the output is as good as just outside it, and stays an int.
+  auto px = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+  const int x0 = static_cast<int>(std::floor(px(m_offsetX + canvas.x * m_scale)));
+  const int y0 = static_cast<int>(std::floor(px(m_offsetY + canvas.y * m_scale)));
+  const int x1 = static_cast<int>(std::ceil(px(m_offsetX + (canvas.x + canvas.w) * m_scale)));
+  const int y1 = static_cast<int>(std::ceil(px(m_offsetY + (canvas.y + canvas.h) * m_scale)));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::BeginArea(std::optional<PixelRect> area) {
+  if (area)
+    m_area = SDL_Rect{area->x, area->y, area->w, area->h};
+  else
+    m_area.reset();
+  ApplyClip(nullptr);
+}
+
+void SdlRenderer::ClearArea(Color background) {
+  ApplyClip(nullptr);
+  if (!m_clippedAway) FillBackground(background, m_area.has_value());
+}
+
+PixelRect SdlRenderer::OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                                    float fill, bool opaque) {
+  SpriteBlit b;
+  if (!opaque || tint.a < 1.f || !PlaceSprite(sprite, centre, size, rotationDeg, fill, b) || b.angle != 0) return {};
+  return PixelRect{b.dst.x, b.dst.y, b.dst.w, b.dst.h}.Intersect(Output());
 }
 
 // ---------------------------------------------------------------- scenes
@@ -272,10 +439,12 @@ void SdlRenderer::SetClip(std::optional<RectF> clip) {
 void SdlRenderer::SceneLoaded(const std::string& scene) {
   m_scene = scene;
   ++m_generation;
+  m_copies.Visit(m_generation);
   m_releasePending = true;
 }
 
 void SdlRenderer::FrameDrawn() {
+  m_copies.FrameDrawn();
   if (!m_releasePending) return;
   m_releasePending = false;
   ReleaseUndrawn();
@@ -300,9 +469,12 @@ void SdlRenderer::ReleaseUndrawn() {
     it = m_texts.erase(it);
     ++texts;
   }
-  if (pictures + texts > 0)
+  if (pictures > 0) ++m_pictureGeneration;  // and the copies made from them
+  const size_t copies = pictures > 0 ? 0 : m_copies.ReleaseUnused();
+  if (pictures + texts + copies > 0)
     Log::Info("renderer: released " + std::to_string(pictures) + " pictures and " + std::to_string(texts) +
-              " texts the scene does not draw");
+              " texts the scene does not draw" +
+              (copies > 0 ? ", and " + std::to_string(copies) + " copies of pictures" : ""));
 }
 
 // ---------------------------------------------------------------- warming
@@ -339,7 +511,8 @@ bool SdlRenderer::WarmWhileIdle() {
         return true;
       }
       RasterKey key{use.picture, w, h, picture->hash};
-      if (!m_cache->Has(key)) {
+      int pw = 0, ph = 0;
+      if (!m_cache->Has(key, &pw, &ph) || (picture->sizable && (pw != w || ph != h))) {
         if (!m_warmer) m_warmer = std::make_unique<RasterWarmer>(*m_cache);
         m_warmer->Offer({std::move(key), picture->svg, scene});
         m_warmedAll = false;

@@ -1,8 +1,13 @@
 #pragma once
 // Draws the engine's canvas (720 x 1280 units) with an SDL_Renderer, scaled to
 // the output's real pixel size and letterboxed. SVG pictures are rasterised at
-// the size they are drawn (reused within a small size range, so pulsing tiles
-// don't rasterise every frame); text is rendered with SDL_ttf and cached.
+// the size and proportions they are drawn (reused within a small size range,
+// so pulsing tiles don't rasterise every frame), so most are copied one to
+// one; text is rendered with SDL_ttf and cached. A picture resting at a
+// quarter turn, or drawn at a size near its raster's, is drawn from a copy of
+// its raster made for that (RasterCopies.h). On the software renderer every
+// raster and copy is a lockable texture, and a tinted one is blended by our
+// own blend from the texture's pixels (TintedBlend.h): nothing is held twice.
 // Used by both the window backend and the headless backend's offscreen target.
 //
 // Pictures come from the raster cache (engine/RasterCache.h) when it holds
@@ -37,6 +42,7 @@
 #include "engine/RasterCache.h"
 #include "engine/RasterIndex.h"
 #include "engine/Renderer.h"
+#include "engine/sdl/RasterCopies.h"
 
 class RasterWarmer;
 
@@ -49,6 +55,10 @@ class SdlRenderer : public Renderer {
 
   // Recomputes the canvas-to-pixel mapping for the output size.
   void SetOutputSize(int width, int height);
+  // The surface the renderer draws into, where the caller has one (the
+  // window's own pixels, the headless frame): tinted copies are blended
+  // straight into it (TintedBlend.h).
+  void SetOutputSurface(SDL_Surface* surface) { m_outputSurface = surface; }
   float Scale() const { return m_scale; }
   Vec2 Offset() const { return {m_offsetX, m_offsetY}; }
   // Pixel position in the output to canvas units.
@@ -65,11 +75,22 @@ class SdlRenderer : public Renderer {
   void FrameDrawn() override;
   bool WarmWhileIdle() override;
 
+  PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
+  PixelRect PixelsOf(const RectF& canvas) const override;
+  bool ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) override;
+  PixelRect OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
+                         bool opaque) override;
+  void BeginArea(std::optional<PixelRect> area) override;
+  void ClearArea(Color background) override;
+  uint64_t PictureGeneration() const override { return m_pictureGeneration; }
+
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
-  void Preload(const std::string& sprite, Vec2 canvasSize);
+  void Preload(const std::string& sprite, Vec2 canvasSize) override;
 
   // The textures alive, of pictures and of texts.
   size_t TextureCount() const;
+  // The copies of rasters alive (RasterCopies.h).
+  size_t CopyCount() const { return m_copies.Count(); }
   // The raster cache; null without one.
   RasterCache* Cache() { return m_cache.get(); }
   // Returns once the picture the warming thread has under way is stored.
@@ -91,19 +112,50 @@ class SdlRenderer : public Renderer {
   struct Picture {
     std::string svg;
     uint64_t hash;  // of the SVG's bytes: the cache key's content hash
+    bool sizable;   // rasterised at any size asked for (SvgRaster::SizedTo)
   };
   // The picture's SVG, read once; throws AssetError.
   const Picture& PictureOf(const std::string& sprite);
   Raster& SpriteRaster(const std::string& sprite, int w, int h);
+  // The raster a draw at `size` (canvas units, w x h pixels) uses, marked as
+  // drawn in this scene visit and recorded in the scene index.
+  Raster& UsedRaster(const std::string& sprite, Vec2 size, int w, int h);
   // From the cache, else rasterised (and stored); throws AssetError.
   SDL_Texture* MakeTexture(const std::string& sprite, int w, int h);
   void ReleaseUndrawn();
   void ReleaseAll();
   std::string IndexPath() const;
+  // Where a sprite lands: the raster it is drawn from and the pixels it covers.
+  struct SpriteBlit {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{}, dst{};
+    double angle = 0;  // clockwise degrees; 0: a straight copy
+  };
+  // False when it draws nothing.
+  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
+                   SpriteBlit& out);
+  // Whether `b` may be drawn from a copy of its raster fitted to its size and
+  // turned by `quarters` (a square picture at a quarter turn, or a resized one).
+  bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
+  // Whether a clockwise `angle` is a whole number of kTurnStepDeg steps.
+  static bool OnTurnStep(double angle, int& steps);
+  // The copies of rasters, emptied when a raster they were made from may have gone.
+  RasterCopies& Copies();
+  // Blends a picture tinted, one to one, straight into the output surface;
+  // false when it is SDL's to draw (untinted, no surface, a texture that
+  // can't be locked).
+  bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint);
+  // Narrows the renderer's clip to the area being repainted; false when nothing is left.
+  void ApplyClip(const SDL_Rect* clip);
+  // Fills the output as Clear does: the canvas with `c`, the bars around it
+  // black; `clipped`: only inside the clip.
+  void FillBackground(Color c, bool clipped);
   TTF_Font* Font(int pixelSize, bool bold);
   const TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
 
   SDL_Renderer* m_renderer;
+  RasterCopies m_copies{m_renderer};
+  uint64_t m_copiesGeneration = 0;  // the picture generation they were made in
   int m_outW = 720, m_outH = 1280;
   float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
   std::unordered_map<std::string, Picture> m_pictures;
@@ -117,6 +169,11 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::string, std::pair<int, int>> m_measures;
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
+  uint64_t m_pictureGeneration = 0;
+  std::optional<SDL_Rect> m_area;  // the part of the output being repainted
+  std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
+  SDL_Surface* m_outputSurface = nullptr;
+  bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
 
   std::string m_scene;
   uint64_t m_generation = 0;

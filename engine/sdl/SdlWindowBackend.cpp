@@ -13,6 +13,16 @@
 #include "engine/sdl/SoundOutput.h"
 
 namespace {
+// GL_RENDERER of the current GL context; empty without one.
+std::string GlRendererName() {
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 // The keys the game plays with; a held key repeats only where moving on
 // makes sense (the arrows, Tab).
 std::optional<KeyPress> KeyPressOf(const SDL_KeyboardEvent& e) {
@@ -37,9 +47,7 @@ std::optional<KeyPress> KeyPressOf(const SDL_KeyboardEvent& e) {
   k.alt = (e.keysym.mod & KMOD_ALT) != 0;
   return k;
 }
-
-constexpr int kSoftwarePixelLimit = 1'100'000;  // a little over 720 x 1280
-}
+}  // namespace
 
 SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -63,11 +71,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     w = static_cast<int>(720 * fit);
     h = static_cast<int>(1280 * fit);
   }
-  // Up to about the portrait canvas' own size the software renderer draws a
-  // frame in a few milliseconds and starts in a few, with a fifth of the
-  // memory of a GL context; larger windows get the accelerated renderer.
-  bool accelerated = options.renderer == WindowOptions::Renderer::Accelerated ||
-                     (options.renderer == WindowOptions::Renderer::Auto && w * h > kSoftwarePixelLimit);
+  const bool gpu = options.renderer != WindowOptions::Renderer::Auto || RendererChoice::GpuMayBePresent();
+  const bool accelerated = RendererChoice::TryAccelerated(options.renderer, static_cast<long long>(w) * h, gpu);
   // A GL window from the start: SDL would otherwise make it again for the
   // GL renderer, hiding and showing it, which the game would take for a trip
   // to the background and back.
@@ -76,16 +81,34 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl |
                                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  if (accelerated)
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  std::string why = gpu ? "" : " (no GPU: no render node in /dev/dri)";
+  if (accelerated) m_renderer = MakeAccelerated(options.renderer, why);
   // Otherwise draw straight into the window's own pixels: without this SDL
   // would show that framebuffer through a GL texture, and pay for GL after all.
   if (!m_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
   if (!m_renderer) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  m_drawsIntoWindow = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const std::string on = m_drawsIntoWindow ? "" : " on " + GlRendererName();
+  Log::Info(std::string("renderer: ") + (m_drawsIntoWindow ? "software" : info.name) + on + ", " + std::to_string(w) +
+            " x " + std::to_string(h) + " pixels" + why);
   m_draw = std::make_unique<SdlRenderer>(m_renderer, options.cacheDir);
   UpdateOutputSize();
   m_audio = std::make_unique<DeferredAudio>([] { return OpenSoundOutput(SoundOutputChoice::OfThisMachine()); });
+}
+
+SDL_Renderer* SdlWindowBackend::MakeAccelerated(RendererChoice::Wanted wanted, std::string& why) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    why = std::string(" (no accelerated renderer: ") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const std::string gl = GlRendererName();
+  if (RendererChoice::KeepAccelerated(wanted, gl)) return renderer;
+  SDL_DestroyRenderer(renderer);
+  why = " (GL would draw on " + gl + ", a software rasteriser)";
+  return nullptr;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -100,6 +123,9 @@ SdlWindowBackend::~SdlWindowBackend() {
 void SdlWindowBackend::UpdateOutputSize() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m_renderer, &w, &h) == 0) m_draw->SetOutputSize(w, h);
+  // The window's own pixels are made anew for a new size.
+  SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr;
+  m_draw->SetOutputSurface(pixels);
 }
 
 double SdlWindowBackend::RealTime() const {
@@ -171,7 +197,10 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
           out.push_back({InputEvent::Type::Redraw, {}});
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          out.push_back({InputEvent::Type::Redraw, {}});
+          // The window's own pixels still hold the last frame: show them again.
+          // After a resize they are gone, and the frame is drawn anew.
+          if (!m_drawsIntoWindow || SDL_UpdateWindowSurface(m_window) != 0)
+            out.push_back({InputEvent::Type::Redraw, {}});
           break;
         default:
           break;
@@ -197,6 +226,22 @@ void SdlWindowBackend::WaitForEvent(double seconds) {
 }
 
 void SdlWindowBackend::Present() { SDL_RenderPresent(m_renderer); }
+
+void SdlWindowBackend::PresentAreas(const std::vector<PixelRect>& areas) {
+  int w = 0, h = 0;
+  if (!m_drawsIntoWindow || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) {
+    Present();
+    return;
+  }
+  // SDL_RenderPresent would send the whole window: send only what changed.
+  const PixelRect output{0, 0, w, h};
+  m_areas.clear();
+  for (const PixelRect& a : areas)
+    if (PixelRect r = a.Intersect(output); !r.Empty()) m_areas.push_back({r.x, r.y, r.w, r.h});
+  SDL_RenderFlush(m_renderer);
+  if (!m_areas.empty() && SDL_UpdateWindowSurfaceRects(m_window, m_areas.data(), static_cast<int>(m_areas.size())) != 0)
+    Present();
+}
 
 bool SdlWindowBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;

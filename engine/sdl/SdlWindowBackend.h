@@ -1,8 +1,9 @@
 #pragma once
 // The real window: SDL2 video, SDL's software renderer for windows up to about
-// the canvas' own size and an accelerated one with vsync above (software when
-// acceleration fails), SDL_mixer audio opened once the first frame is shown
-// (DeferredAudio, SoundOutput), mouse and touch
+// the canvas' own size and an accelerated one with vsync above where a GPU
+// draws it (software when acceleration fails or would rasterise on the CPU:
+// RendererChoice.h; the choice is logged), SDL_mixer audio opened once the
+// first frame is shown (DeferredAudio, SoundOutput), mouse and touch
 // (SDL turns touches into mouse events), Escape and the Android back key as
 // the back action, minimised or hidden and shown again as pause and resume
 // (AppLifecycle.h: focus changes are neither).
@@ -13,12 +14,15 @@
 #include <string>
 
 #include "engine/Backend.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlRenderer.h"
 
 struct WindowOptions {
   int width = 0, height = 0;  // 0: fit the display, at most 720 x 1280
-  // Auto: software up to about 720 x 1280 pixels, accelerated above.
-  enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
+  // Auto: software up to about 720 x 1280 pixels, accelerated above where a
+  // GPU draws it (RendererChoice.h).
+  using Renderer = RendererChoice::Wanted;
+  Renderer renderer = Renderer::Auto;
   std::string title = "Aqueduct";
   bool fullscreen = false;  // open filling the display (SDL_WINDOW_FULLSCREEN_DESKTOP)
   std::optional<std::string> cacheDir;  // the raster cache's folder (SdlRenderer); none: no cache
@@ -35,6 +39,8 @@ class SdlWindowBackend : public Backend {
   Renderer& GetRenderer() override { return *m_draw; }
   AudioDevice& GetAudio() override { return *m_audio; }
   void Present() override;
+  bool KeepsFrame() const override { return m_drawsIntoWindow; }
+  void PresentAreas(const std::vector<PixelRect>& areas) override;
   bool SaveFrame(const std::string& path) override;
   bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
   bool Headless() const override { return false; }
@@ -48,6 +54,8 @@ class SdlWindowBackend : public Backend {
  private:
   void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
   void UpdateOutputSize();
+  // Tries the accelerated renderer; none when it is not to be kept (`why` says why).
+  SDL_Renderer* MakeAccelerated(RendererChoice::Wanted wanted, std::string& why);
 
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
@@ -55,4 +63,8 @@ class SdlWindowBackend : public Backend {
   std::unique_ptr<AudioDevice> m_audio;
   bool m_mouseDown = false;
   bool m_paused = false;  // minimised, hidden or in the background
+  // The software renderer draws into the window's own pixels, which stay
+  // between presents: a frame may show just the parts it changed.
+  bool m_drawsIntoWindow = false;
+  std::vector<SDL_Rect> m_areas;
 };

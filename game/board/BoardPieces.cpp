@@ -39,6 +39,7 @@ void Build() {
   GameObject* water = e.CreateObject("Water");
   auto* spray = water->AddBehaviour<ParticleEmitter>();
   spray->sprite = "particle_drop";
+  spray->round = true;
   spray->sortingOrder = kSpray;
   spray->rate = 70;
   spray->lifetime = 0.55f;

@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Picture(GameObject* canvas, const std::string& sprite, Vec3 at, Vec2 size) {
+void Picture(GameObject* canvas, const std::string& sprite, Vec3 at, Vec2 size, float rotationDeg = 0) {
   GameObject* o = Engine::Current().CreateObject(sprite, canvas);
   o->SetLocalPosition(at);
+  o->SetLocalRotation(rotationDeg);
   o->AddBehaviour<Image>(sprite, size);
 }
 
@@ -64,6 +65,20 @@ struct Session {
       Picture(c, "background", {0, 0, 0}, {720, 1280});
       Picture(c, "icon_star", {150, 200, 0}, {96, 96});
       Label(c, "Two");
+    });
+    // One's pictures, and its tile once more resting at a quarter turn.
+    engine->Scenes().Add("Turned", [] {
+      GameObject* c = NewCanvas();
+      Picture(c, "background", {0, 0, 0}, {720, 1280});
+      Picture(c, "tile_line", {-200, 300, 0}, {110, 110});
+      Picture(c, "tile_line", {200, 300, 0}, {110, 110}, 90);
+      Label(c, "One");
+    });
+    // A button drawn at other proportions than its picture's own.
+    engine->Scenes().Add("Button", [] {
+      GameObject* c = NewCanvas();
+      Picture(c, "background", {0, 0, 0}, {720, 1280});
+      Picture(c, "button", {0, 200, 0}, {440, 128});
     });
   }
   ~Session() { engine.reset(); }
@@ -214,6 +229,37 @@ TEST_F(RasterCacheDraw, TheLastScenesTexturesGoOnceTheNextHasDrawnItsFirstFrame)
   EXPECT_EQ(SvgRaster::Count() - count, 1);
   EXPECT_EQ(s.Draw().Cache()->Hits() - hits, 1);
   EXPECT_EQ(s.Draw().TextureCount(), 3u);
+}
+
+TEST_F(RasterCacheDraw, ACopyOfARasterGoesWithTheSceneThatDrewIt) {
+  Session s(cache.Path());
+  s.Enter("Turned");
+  EXPECT_EQ(s.Draw().CopyCount(), 1u) << "the tile at a quarter turn";
+  const size_t textures = s.Draw().TextureCount();
+  s.Enter("One");
+  EXPECT_EQ(s.Draw().TextureCount(), textures) << "One draws the same pictures";
+  EXPECT_EQ(s.Draw().CopyCount(), 0u) << "but not the turned tile";
+  EXPECT_EQ(log.Count("texts the scene does not draw, and 1 copies of pictures"), 1);
+}
+
+TEST_F(RasterCacheDraw, AnEntryOfThePicturesOwnProportionsIsRasterisedAgainAtTheDrawnOnes) {
+  // As an earlier rasteriser stored the button: at 440 x 120, its own proportions.
+  const std::vector<uint8_t> kept(440 * 120 * 4, 0x80);
+  ASSERT_TRUE(RasterCache(cache.Path()).Store(Key("button", 440, 128), 440, 120, kept.data(), 440 * 4));
+  std::vector<uint8_t> fresh;
+  {
+    ScratchDir other;
+    Session s(other.Path());
+    fresh = s.Enter("Button");
+  }
+  Session s(cache.Path());
+  const int count = SvgRaster::Count();
+  EXPECT_EQ(s.Enter("Button"), fresh);
+  EXPECT_EQ(SvgRaster::Count() - count, 2) << "the backdrop and the button";
+  int w = 0, h = 0;
+  ASSERT_TRUE(RasterCache(cache.Path()).Has(Key("button", 440, 128), &w, &h));
+  EXPECT_EQ(w, 440);
+  EXPECT_EQ(h, 128) << "replaced by the button at the size drawn";
 }
 
 TEST_F(RasterCacheDraw, IdleWarmingFillsTheCacheForTheOtherSceneAndMakesNoTexture) {

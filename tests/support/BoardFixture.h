@@ -42,11 +42,12 @@ inline float SolvedAngle(int code, bool endCell) { return TileRules::SolvedAngle
 // The board alone in a scene called "Game": a camera fitted as the game screen
 // fits it (all but a banner's strip at the foot), the music player, the
 // board's pieces and its party. No screen around it.
-struct BoardTestEngine : TestEngine {
+template <class BackendType>
+struct BoardTestEngineOn : TestEngineOn<BackendType> {
   static constexpr float kStripHeight = 112;
-  BoardTestEngine() {
-    BoardTemplates::Register(engine->Templates());
-    engine->Scenes().Add("Game", [] {
+  BoardTestEngineOn() {
+    BoardTemplates::Register(this->engine->Templates());
+    this->engine->Scenes().Add("Game", [] {
       GameObject* camera = Engine::Current().CreateObject("Main Camera");
       BoardView::Fit(*camera->AddBehaviour<Camera>(),
                      {0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight - kStripHeight});
@@ -56,6 +57,7 @@ struct BoardTestEngine : TestEngine {
     });
   }
 };
+using BoardTestEngine = BoardTestEngineOn<NullBackend>;
 
 class BoardFixture : public ::testing::Test {
  protected:

@@ -4,9 +4,11 @@
 #include "game/screens/Registration.h"
 #include "support/TestEngine.h"
 
-struct GameTestEngine : TestEngine {
-  GameTestEngine() {
-    RegisterScreens(engine->Scenes());
-    RegisterTemplates(engine->Templates());
+template <class BackendType>
+struct GameTestEngineOn : TestEngineOn<BackendType> {
+  GameTestEngineOn() {
+    RegisterScreens(this->engine->Scenes());
+    RegisterTemplates(this->engine->Templates());
   }
 };
+using GameTestEngine = GameTestEngineOn<NullBackend>;

@@ -12,12 +12,14 @@
 #include "engine/Prefs.h"
 #include "engine/headless/NullBackend.h"
 
-// One engine per test, with an in-memory preferences store.
-struct TestEngine {
-  NullBackend backend;
+// One engine per test, with an in-memory preferences store, on a backend of
+// the test's choosing (TestEngineOn<HeadlessBackend> draws its frames).
+template <class BackendType>
+struct TestEngineOn {
+  BackendType backend;
   std::unique_ptr<Engine> engine;
 
-  TestEngine() {
+  TestEngineOn() {
     Log::SetQuiet(true);
 #ifdef AQ_ASSETS_DIR
     Assets::SetRoot(AQ_ASSETS_DIR);
@@ -35,3 +37,5 @@ struct TestEngine {
   void Move(Vec2 canvas) { engine->QueueInput({InputEvent::Type::PointerMove, canvas}); }
   void Release(Vec2 canvas) { engine->QueueInput({InputEvent::Type::PointerUp, canvas}); }
 };
+
+using TestEngine = TestEngineOn<NullBackend>;

@@ -1,0 +1,80 @@
+// The board repainted in parts: each frame that repaints only what changed
+// equals the same frame drawn whole, and what it repaints lies where
+// something moved.
+#include <gtest/gtest.h>
+
+#include "engine/headless/HeadlessBackend.h"
+#include "game/board/Valve.h"
+#include "support/BoardFixture.h"
+#include "support/RepaintCheck.h"
+
+namespace {
+
+class BoardRepaint : public ::testing::Test {
+ protected:
+  BoardTestEngineOn<HeadlessBackend> t;
+
+  // Beginner 1 once its tiles have turned into place and the valve has
+  // opened: the water sprays out of the open end.
+  void LoadBeginnerOne() {
+    Intent::world = MakeWorldByKey("beginner");
+    Intent::level_id = 1;
+    t->LoadScene("Game");
+    t.Frames(240);
+  }
+  ParticleEmitter* Spray() { return t->Find("Water")->GetBehaviour<ParticleEmitter>(); }
+  RectF CellBox(int dx, int dy) {
+    const float half = Pipe::kCellPitch / 2;
+    const Vec2 a = t->WorldToScreen({Pipe::GetContinuousX(static_cast<float>(dx)) - half,
+                                     Pipe::GetContinuousY(static_cast<float>(dy)) + half, 0});
+    const float side = Pipe::kCellPitch * t->CanvasPerUnit();
+    return {a.x, a.y, side, side};
+  }
+  static long long Total(const std::vector<PixelRect>& areas) {
+    long long sum = 0;
+    for (const PixelRect& a : areas) sum += a.Area();
+    return sum;
+  }
+};
+
+TEST_F(BoardRepaint, TheSprayRepaintsOnlyWhereItsDropsAreAndEveryFrameEqualsItsWholeRedraw) {
+  LoadBeginnerOne();
+  ASSERT_TRUE(Spray()->IsPlaying());
+  std::optional<RectF> drops;  // everywhere the drops were, over the run
+  RepaintRun run = RunAndCompareRepaints(*t, t.backend, 40, [&] {
+    if (auto r = t->DrawnRectOf(Spray()->gameObject())) drops = drops ? drops->Union(*r) : *r;
+  });
+  ASSERT_GE(run.areas.size(), 39u) << "all but the first frame repaint parts";
+  ASSERT_TRUE(drops);
+  for (const auto& frame : run.areas) {
+    EXPECT_FALSE(frame.empty());
+    EXPECT_LT(Total(frame), 720 * 1280 / 10);
+    for (const PixelRect& a : frame)
+      EXPECT_TRUE(AreaInside(a, GrownBy(*drops, 8))) << a.x << "," << a.y << " " << a.w << "x" << a.h << " drops " << drops->x << "," << drops->y << " " << drops->w << "x" << drops->h;
+  }
+}
+
+TEST_F(BoardRepaint, ATurningTileRepaintsOnlyAroundItselfAndEveryFrameEqualsItsWholeRedraw) {
+  LoadBeginnerOne();
+  t->Find("valve")->GetBehaviour<Valve>()->Close();
+  t.Frames(200);  // the valve turned, the last drops gone
+  ASSERT_EQ(Spray()->LiveCount(), 0u);
+  const RectF cell = CellBox(3, 5);
+  t.Press({cell.x + cell.w / 2, cell.y + cell.h / 2});
+  t.Frames(1);
+  t.Release({cell.x + cell.w / 2, cell.y + cell.h / 2});
+  RepaintRun run = RunAndCompareRepaints(*t, t.backend, 45);
+  ASSERT_GE(run.areas.size(), 30u);
+  // The tile's corners sweep a circle as it turns; the sparks of a new joint
+  // fly no farther than a cell from it.
+  const RectF around = GrownBy(cell, cell.w);
+  int repainted = 0;
+  for (const auto& frame : run.areas)
+    for (const PixelRect& a : frame) {
+      ++repainted;
+      EXPECT_TRUE(AreaInside(a, around)) << a.x << "," << a.y << " " << a.w << "x" << a.h;
+    }
+  EXPECT_GE(repainted, 30);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Frames repainted in parts (RetainedFrame, DamageRegion): the damage joins
+// into a few rectangles, and whatever changes (a drawable moving, going,
+// coming, changing places in the draw order, or cutting into a resampled
+// picture) the frame equals the same frame drawn whole.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/Canvas.h"
+#include "engine/DamageRegion.h"
+#include "engine/Image.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "support/RepaintCheck.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+struct DamageCase {
+  const char* what;
+  std::vector<PixelRect> added;
+  std::vector<PixelRect> expected;
+};
+
+class JoinedDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(JoinedDamage, JoinsWhatLiesCloseAndKeepsWhatLiesFarApart) {
+  DamageRegion d;
+  d.Reset({0, 0, 720, 1280});
+  for (const PixelRect& r : GetParam().added) d.Add(r);
+  d.Merge();
+  EXPECT_EQ(d.Areas(), GetParam().expected) << GetParam().what;
+}
+
+std::vector<PixelRect> Scattered(int n) {
+  std::vector<PixelRect> out;
+  for (int i = 0; i < n; ++i) out.push_back({(i % 4) * 180, (i / 4) * 120, 10, 10});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinedDamage,
+    ::testing::Values(
+        DamageCase{"far apart", {{0, 0, 10, 10}, {500, 900, 10, 10}}, {{0, 0, 10, 10}, {500, 900, 10, 10}}},
+        DamageCase{"overlapping", {{0, 0, 20, 20}, {10, 10, 20, 20}}, {{0, 0, 30, 30}}},
+        DamageCase{"a few pixels apart", {{0, 0, 20, 20}, {24, 0, 20, 20}}, {{0, 0, 44, 20}}},
+        DamageCase{"cut to the output", {{700, 1270, 40, 40}, {-5, -5, 10, 10}}, {{700, 1270, 20, 10}, {0, 0, 5, 5}}},
+        DamageCase{"empty", {{10, 10, 0, 5}}, {}}));
+
+TEST(JoinedDamage, ManyScatteredPiecesBecomeAtMostTheMostAreasAndStillHoldThemAll) {
+  DamageRegion d;
+  d.Reset({0, 0, 720, 1280});
+  const auto pieces = Scattered(40);
+  for (const PixelRect& r : pieces) d.Add(r);
+  d.Merge();
+  EXPECT_LE(d.Areas().size(), DamageRegion::kMaxAreas);
+  for (const PixelRect& p : pieces) {
+    bool held = false;
+    for (const PixelRect& a : d.Areas()) held = held || a.Contains(p);
+    EXPECT_TRUE(held) << p.x << "," << p.y;
+  }
+  for (size_t i = 0; i < d.Areas().size(); ++i)
+    for (size_t j = i + 1; j < d.Areas().size(); ++j) EXPECT_FALSE(d.Areas()[i].Overlaps(d.Areas()[j]));
+}
+
+// World sprites and a UI rectangle on a headless engine (no camera: 100
+// canvas units a world unit, the origin in the middle of the screen).
+class PartRepaint : public ::testing::Test {
+ protected:
+  TestEngineOn<HeadlessBackend> t;
+  GameObject* canvas = nullptr;
+
+  PartRepaint() {
+    canvas = t->CreateObject("Canvas");
+    canvas->AddBehaviour<Canvas>();
+  }
+  SpriteRenderer* Sprite(const char* name, const char* picture, Vec2 at, float size, int order = 0) {
+    GameObject* o = t->CreateObject(name);
+    o->SetPosition({at.x, at.y, 0});
+    auto* s = o->AddBehaviour<SpriteRenderer>(picture, Vec2{size, size});
+    s->sortingOrder = order;
+    return s;
+  }
+  GameObject* Square(Vec3 at, float side, Color c) {
+    GameObject* o = t->CreateObject("Square", canvas);
+    o->SetLocalPosition(at);
+    o->AddBehaviour<Image>("", Vec2{side, side}, c);
+    return o;
+  }
+  // Runs `frames` frames with `step` before each, every one checked.
+  RepaintRun Run(int frames, const std::function<void(int)>& step) {
+    t.Frames(1);
+    int i = 0;
+    t->SetRenderEveryFrame(true);
+    t.Frames(1);  // the whole first frame
+    RepaintRun all;
+    for (; i < frames; ++i) {
+      step(i);
+      RepaintRun one = RunAndCompareRepaints(*t, t.backend, 1);
+      if (HasFailure()) break;
+      all.areas.insert(all.areas.end(), one.areas.begin(), one.areas.end());
+    }
+    return all;
+  }
+};
+
+TEST_F(PartRepaint, NothingThatChangesRepaintsNothing) {
+  Sprite("tile", "tile_line", {0, 0}, 1.2f);
+  RepaintRun run = Run(5, [](int) {});
+  ASSERT_EQ(run.areas.size(), 5u);
+  for (const auto& frame : run.areas) EXPECT_TRUE(frame.empty());
+}
+
+TEST_F(PartRepaint, AMovingComingAndGoingDrawableRepaintsWhereItWasAndIs) {
+  Sprite("board", "board", {0, 0}, 4.f)->opaque = true;
+  GameObject* mover = Sprite("tile", "tile_angle", {-1, 0}, 1.2f)->gameObject().Root();
+  GameObject* extra = nullptr;
+  RepaintRun run = Run(12, [&](int i) {
+    mover->SetPosition({-1.f + 0.13f * static_cast<float>(i), 0.07f * static_cast<float>(i), 0});
+    mover->SetLocalRotation(7.f * static_cast<float>(i));
+    if (i == 4) extra = Sprite("extra", "star", {1, 1}, 0.8f)->gameObject().Root();
+    if (i == 8) t->Destroy(extra);
+  });
+  EXPECT_EQ(run.areas.size(), 12u);
+}
+
+TEST_F(PartRepaint, DrawablesSwappingPlacesInTheDrawOrderRepaintWhereTheyOverlap) {
+  SpriteRenderer* a = Sprite("a", "tile_line", {0, 0}, 1.2f, 1);
+  SpriteRenderer* b = Sprite("b", "tile_angle", {0.3f, 0.2f}, 1.2f, 2);
+  RepaintRun run = Run(4, [&](int i) {
+    a->sortingOrder = i % 2 ? 1 : 3;
+    b->sortingOrder = 2;
+  });
+  ASSERT_EQ(run.areas.size(), 4u);
+  EXPECT_FALSE(run.areas[1].empty());
+}
+
+TEST_F(PartRepaint, ARectangleCuttingIntoAResampledPictureRepaintsAllOfIt) {
+  // The second tile reuses the first one's raster, drawn 15 % larger: resampled.
+  Sprite("tile", "tile_line", {-1.f, 0}, 1.2f);
+  Sprite("larger", "tile_line", {0.4f, 0}, 1.38f);
+  GameObject* square = Square({0, 0, 0}, 24, Color::Hex(0xff0000));
+  RepaintRun run = Run(10, [&](int i) { square->SetLocalPosition({-20.f + 11.f * static_cast<float>(i), 0, 0}); });
+  ASSERT_EQ(run.areas.size(), 10u);
+}
+
+}  // namespace

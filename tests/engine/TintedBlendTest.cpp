@@ -1,0 +1,125 @@
+// The tinted blend comes out as SDL's own modulated blend, pixel for pixel,
+// for every source and target format it draws and any tint, and so does a
+// tinted picture the renderer blends from its texture.
+#include "engine/sdl/TintedBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SvgRaster.h"
+
+namespace {
+
+struct BlendCase {
+  Uint32 source, target;
+  Uint8 r, g, b, a;
+};
+
+class TintedBlendLikeSdl : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(TintedBlendLikeSdl, GivesTheSamePixelsAsSdlsBlit) {
+  const BlendCase& c = GetParam();
+  const int w = 37, h = 23;
+  std::mt19937 random(7);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  for (auto& p : pixels) p = random();
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, c.source);
+  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);
+  SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);
+  ASSERT_TRUE(src && ours && sdls);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] =
+          static_cast<uint32_t*>(sdls->pixels)[y * sdls->pitch / 4 + x] = random();
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceColorMod(src, c.r, c.g, c.b);
+  SDL_SetSurfaceAlphaMod(src, c.a);
+  const SDL_Rect clip{5, 3, 50, 40};
+  SDL_SetClipRect(sdls, &clip);
+  SDL_Rect at{9, -4, w, h};
+  ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdls, &at), 0);
+  BlendTinted({pixels.data(), w, h, c.source == SDL_PIXELFORMAT_ABGR8888, w}, 9, -4, ours, clip, c.r, c.g, c.b, c.a);
+  int differ = 0;
+  for (int y = 0; y < 48; ++y)
+    differ += std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                          static_cast<uint8_t*>(sdls->pixels) + y * sdls->pitch, 64 * 4) != 0;
+  EXPECT_EQ(differ, 0) << "rows that differ";
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(ours);
+  SDL_FreeSurface(sdls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, TintedBlendLikeSdl,
+    ::testing::Values(BlendCase{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, 255, 209, 102, 200},
+                      BlendCase{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, 76, 201, 240, 13},
+                      BlendCase{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888, 127, 227, 255, 255},
+                      BlendCase{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, 255, 255, 255, 90},
+                      BlendCase{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, 12, 0, 255, 1}));
+
+}  // namespace
+
+namespace {
+
+struct RasterCase {
+  float fill;
+  Color tint;
+};
+
+class TintedRaster : public ::testing::TestWithParam<RasterCase> {};
+
+// The renderer blends a tinted picture drawn one to one from its texture's
+// own pixels: the frame is the one SDL draws from the same raster.
+TEST_P(TintedRaster, BlendedFromItsTextureComesOutAsSdlDrawsIt) {
+  Assets::SetRoot(AQ_ASSETS_DIR);
+  HeadlessBackend backend;
+  Renderer& renderer = backend.GetRenderer();
+  const RasterCase& c = GetParam();
+  std::vector<uint8_t> under, ours;
+  int w = 0, h = 0;
+  renderer.Clear({0.1f, 0.2f, 0.3f, 1});
+  renderer.DrawRect({340, 620, 20, 40}, {0.9f, 0.4f, 0.1f, 1});
+  ASSERT_TRUE(backend.ReadFrame(under, w, h));
+  renderer.DrawSprite("particle_drop", {360, 640}, {18, 18}, 0, c.tint, c.fill, false);
+  ASSERT_TRUE(backend.ReadFrame(ours, w, h));
+
+  std::string why;
+  SDL_Surface* raster = SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("particle_drop")), 18, 18, why);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(raster && frame) << why;
+  ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB24, under.data(), w * 3, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                              frame->pitch),
+            0);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, raster);
+  ASSERT_TRUE(sdl && texture);
+  auto byte = [](float v) { return static_cast<Uint8>(v * 255.f + 0.5f); };
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+  SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
+  const int part = static_cast<int>(std::lround(18 * c.fill));
+  const SDL_Rect src{0, 0, part, 18}, dst{351, 631, part, 18};
+  SDL_RenderCopy(sdl, texture, &src, &dst);
+  std::vector<uint8_t> sdls(ours.size());
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, sdls.data(), w * 3), 0);
+  EXPECT_TRUE(ours == sdls);
+  EXPECT_FALSE(ours == under) << "the drop was drawn";
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(frame);
+  SDL_FreeSurface(raster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tints, TintedRaster,
+                         ::testing::Values(RasterCase{1.f, Color::Hex(0x4cc9f0, 0.7f)},
+                                           RasterCase{0.5f, Color::Hex(0xffd166, 1.f)},
+                                           RasterCase{1.f, Color{1, 1, 1, 0.35f}}));
+
+}  // namespace

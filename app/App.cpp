@@ -226,6 +226,8 @@ int RunApp(const CommandLine& options) {
       backend = std::make_unique<SdlWindowBackend>(w);
     }
     if (fullscreen) backend->SetFullscreen(true);  // headless: the state scripts see
+    // A window wider (or taller) than the 9:16 playfield shows the night sky beside it.
+    backend->GetRenderer().SetLetterbox("background");
   } catch (const std::exception& e) {
     std::cerr << "aqueduct: " << e.what() << "\n";
     return kExitAsset;

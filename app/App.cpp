@@ -13,6 +13,7 @@
 #include "app/LogTarget.h"
 #include "app/MainLoop.h"
 #include "app/PlatformServices.h"
+#include "app/ProgressCommand.h"
 #include "game/screens/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -182,9 +183,14 @@ int RunApp(const CommandLine& options) {
     std::cout << CommandLine::Usage();
     return 0;
   }
+  if (o.version) {
+    std::cout << "aqueduct " << AQ_VERSION << "\n";
+    return 0;
+  }
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  if (!o.exportProgress.empty() || !o.importProgress.empty()) return RunProgressCommand(o, dataDir);
   Assets::SetRoot(FindAssets(o.assets));
   if (!fs::is_directory(Assets::Root())) return BrokenAsset(Assets::Root() + ": no such folder");
-  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   if (!o.log.empty()) {
     if (std::string clash = LogTargetClash(o.log, o.script, dataDir); !clash.empty()) return BadInput(clash);
     if (!Log::OpenFile(o.log)) return BadInput("cannot write the log file " + o.log);
@@ -202,6 +208,9 @@ int RunApp(const CommandLine& options) {
 
   const std::optional<std::string> cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
   if (cacheDir && !cacheDir->empty()) Log::Info("raster cache: " + *cacheDir);
+  // Before the window: it opens as the player left it, fullscreen or not.
+  Prefs::Current().Open(dataDir);
+  const bool fullscreen = Prefs::Current().GetInt(Engine::kFullscreenKey, 0) == 1;
   std::unique_ptr<Backend>& backend = run->backend;
   try {
     if (o.headless) {
@@ -213,8 +222,12 @@ int RunApp(const CommandLine& options) {
       w.height = o.windowHeight;
       if (o.software) w.renderer = WindowOptions::Renderer::Software;
       if (o.gpu) w.renderer = WindowOptions::Renderer::Accelerated;
+      w.fullscreen = fullscreen;
       backend = std::make_unique<SdlWindowBackend>(w);
     }
+    if (fullscreen) backend->SetFullscreen(true);  // headless: the state scripts see
+    // A window wider (or taller) than the 9:16 playfield shows the night sky beside it.
+    backend->GetRenderer().SetLetterbox("background");
   } catch (const std::exception& e) {
     std::cerr << "aqueduct: " << e.what() << "\n";
     return kExitAsset;
@@ -226,7 +239,6 @@ int RunApp(const CommandLine& options) {
   RegisterScreens(engine.Scenes());
   RegisterTemplates(engine.Templates());
 
-  Prefs::Current().Open(dataDir);
   std::string platformError;
   try {
     session.platform = PlatformServices::Create(engine, dataDir, o.ads, o.headless, platformError);

@@ -38,6 +38,10 @@ std::string CommandLine::Usage() {
          "  --scale S                headless frame scale (2 draws 1440 x 2560)\n"
          "  --assets DIR             the assets folder\n"
          "  --ads key=value,...      simulated ad network (fill, latency, seed, ...)\n"
+         "  --export-progress FILE   write the progress (levels passed) to FILE as JSON, then exit\n"
+         "  --import-progress FILE   bring progress in from such a FILE, then exit; nothing is\n"
+         "                           lowered: each pack keeps the better of the two records\n"
+         "  --version                the game's version\n"
          "  --help                   this text\n";
 }
 
@@ -57,6 +61,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
     long long n = 0;
     if (flag == "--help" || flag == "-h") {
       c.help = true;
+    } else if (flag == "--version") {
+      c.version = true;
     } else if (flag == "--headless") {
       c.headless = true;
     } else if (flag == "--software") {
@@ -108,10 +114,16 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
       if (!value(c.assets)) return c;
     } else if (flag == "--ads") {
       if (!value(c.ads)) return c;
+    } else if (flag == "--export-progress") {
+      if (!value(c.exportProgress)) return c;
+    } else if (flag == "--import-progress") {
+      if (!value(c.importProgress)) return c;
     } else {
       c.error = "unknown option \"" + flag + "\" (see --help)";
       return c;
     }
   }
+  if (!c.exportProgress.empty() && !c.importProgress.empty())
+    c.error = "--export-progress and --import-progress: one at a time";
   return c;
 }

@@ -7,6 +7,7 @@
 
 struct CommandLine {
   bool help = false;
+  bool version = false;         // --version
   bool headless = false;
   int frames = -1;              // --frames N: stop after N frames
   std::string script;           // --script FILE
@@ -24,6 +25,8 @@ struct CommandLine {
   float scale = 1.f;            // --scale S: headless frame size (2: 1440 x 2560)
   std::string assets;           // --assets DIR
   std::string ads;              // --ads key=value,... (simulated ad network)
+  std::string exportProgress;   // --export-progress FILE: write the progress there, then exit
+  std::string importProgress;   // --import-progress FILE: merge the progress from there, then exit
   std::string error;
 
   static CommandLine Parse(int argc, char** argv);

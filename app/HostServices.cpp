@@ -1,12 +1,51 @@
 #include "app/HostServices.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "game/levels/ProgressFile.h"
 #include "game/screens/SettingsPanel.h"
 #include "platform/link/DesktopLinkOpener.h"
 #include "platform/share/DesktopShareSheet.h"
 
-void AddHostServices(PlatformServices& services, Engine& engine, bool headless) {
+namespace {
+// Today as "2026-12-24", in the player's time zone.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// A path as the player reads it: the home folder as "~".
+std::string Shown(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (home && *home && path.rfind(std::string(home) + "/", 0) == 0) return "~" + path.substr(std::strlen(home));
+  return path;
+}
+
+// The newest backup in the data folder (by the date in its name), or "".
+std::string NewestBackup(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::string newest;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dataDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("progress-backup-", 0) == 0 && name.ends_with(".json") && it->is_regular_file(ec) &&
+        (newest.empty() || name > fs::path(newest).filename().string()))
+      newest = it->path().string();
+  }
+  return newest;
+}
+}  // namespace
+
+void AddHostServices(PlatformServices& services, Engine& engine, const std::string& dataDir, bool headless) {
   Backend* backend = &engine.GetBackend();
   services.share = std::make_unique<DesktopShareSheet>(
       [backend](const std::string& text) { return backend->SetClipboardText(text); }, PlatformServices::kPackageId);
@@ -17,7 +56,25 @@ void AddHostServices(PlatformServices& services, Engine& engine, bool headless) 
   engine.AddFrameHook([opener](double) { opener->Tick(); });
   services.links = std::move(links);
 
-  // The settings panel's full-screen switch: the choice is stored by the
-  // panel ("fullscreen"); the window's own full-screen toggle takes it up here.
-  SettingsPanel::applyFullscreen = [](bool on) { Log::Info(std::string("window: full screen ") + (on ? "on" : "off")); };
+  // The settings panel's full-screen switch does what F11 does.
+  SettingsPanel::applyFullscreen = [&engine](bool on) { engine.SetFullscreen(on); };
+  // Its progress row: a backup of today beside the store, and the newest one
+  // there brought in (a file copied over from another machine, say).
+  SettingsPanel::exportProgress = [dataDir] {
+    std::string why;
+    const std::string path = ProgressFile::ExportProgressBackup(Prefs::Current(), dataDir, Today(), why);
+    return path.empty() ? "Not saved: " + why : "Saved to " + Shown(path);
+  };
+  SettingsPanel::importProgress = [dataDir]() -> std::string {
+    const std::string path = NewestBackup(dataDir);
+    if (path.empty()) return "No progress-backup-<date>.json in " + Shown(dataDir);
+    ProgressFile::Entries entries;
+    std::string why;
+    if (!ProgressFile::Read(path, entries, why)) return "Not loaded: " + why;
+    const int better = ProgressFile::Merge(Prefs::Current(), entries);
+    if (better < 0) return "Not loaded: the progress could not be saved";
+    return (better == 0 ? std::string("Nothing better in ")
+                        : "Loaded " + std::to_string(better) + " better records from ") +
+           Shown(path);
+  };
 }

@@ -29,7 +29,7 @@ bool BrowserPrefersReducedMotion() {
 }
 }  // namespace
 
-void AddHostServices(PlatformServices& services, Engine&, bool) {
+void AddHostServices(PlatformServices& services, Engine&, const std::string&, bool) {
   services.share = std::make_unique<WebShareSheet>();
   services.links = std::make_unique<WebLinkOpener>();
   Motion::SetHostPrefersReduced(BrowserPrefersReducedMotion());

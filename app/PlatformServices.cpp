@@ -54,7 +54,7 @@ std::unique_ptr<PlatformServices> PlatformServices::Create(Engine& engine, const
   s->analytics = std::make_unique<JsonlAnalytics>(dataDir);
   AnalyticsSdk::SetCurrent(s->analytics.get());
 
-  AddHostServices(*s, engine, headless);
+  AddHostServices(*s, engine, dataDir, headless);
   ShareSheet::SetCurrent(s->share.get());
   LinkOpener::SetCurrent(s->links.get());
   return s;

@@ -8,6 +8,9 @@
 #   fireworks  beginner 1 solved by taps, each turn over before the next tap:
 #              the second after the water reaches the drain (fireworks, every
 #              tile pulsing)
+#   guide      beginner 1 on a first launch: the guide's hand tapping, 10 s
+# The board states but the guide run as for a player who has seen the guide
+# (guide_done), so they measure the board alone.
 # The idle states are measured from 8 s after the start (the level's turn-in
 # has settled), the loading screen from 2 s.
 # usage: bench/idle-cpu.sh [GAME] [RUNS] [STATE...]
@@ -19,7 +22,7 @@ GAME="${1:-$(dirname "$0")/../build/aqueduct}"
 RUNS="${2:-3}"
 shift $(( $# < 2 ? $# : 2 ))
 STATES=("$@")
-[ ${#STATES[@]} -eq 0 ] && STATES=(closed spray loading home fireworks)
+[ ${#STATES[@]} -eq 0 ] && STATES=(closed spray loading home fireworks guide)
 WINDOW="${AQ_WINDOW:-720x1280}"
 WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
 source "$(dirname "$0")/private-xvfb.sh"
@@ -56,8 +59,11 @@ measure() { # state -> % of a core
     loading) args+=(--ads fill=0); from=2 ;;
     home) args+=(--scene Home) ;;
     fireworks) args+=("${LEVEL[@]}"); script="$WORK/solve.script"; span=1 ;;
+    guide) args+=("${LEVEL[@]}") ;;
   esac
   rm -rf "$WORK/data-$1" "$WORK/$1.log"
+  mkdir -p "$WORK/data-$1"
+  [ "$1" = guide ] || echo '{"guide_done": 1}' >"$WORK/data-$1/prefs.json"
   # shellcheck disable=SC2086
   "$GAME" "${args[@]}" ${AQ_ARGS:-} --script "$script" >/dev/null 2>&1 &
   local pid=$!

@@ -27,9 +27,9 @@ foreach(font ${AQ_WEB_FONTS})
   list(APPEND aq_preload "SHELL:--preload-file ${font}@${font}")
 endforeach()
 # SDL's web audio calls two of emscripten's JavaScript helpers without
-# declaring them; autoResumeAudioContext starts the sound at the first touch,
-# when the browser lets a page play. (In a file: the make rule's shell would
-# read their "$" names.)
+# declaring them. (autoResumeAudioContext's listeners miss a touch on the
+# canvas: web/page.js starts the sound at the first gesture. In a file: the
+# make rule's shell would read their "$" names.)
 set(aq_js_helpers ${CMAKE_BINARY_DIR}/js-helpers.json)
 file(WRITE ${aq_js_helpers} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(aq_shell ${CMAKE_SOURCE_DIR}/web/shell.html)

@@ -1,5 +1,7 @@
 #include "engine/AudioSource.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 
 namespace {
@@ -25,6 +27,12 @@ bool AudioSource::IsPlaying() const { return Engine::Current().Audio().IsPlaying
 void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
   if (oneShot.empty()) return;
   Engine::Current().Audio().PlayOneShot(oneShot, volume * volumeScale);
+  ++m_oneShots;
 }
 
 void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::DumpFields(nlohmann::json& out) const {
+  out["playing"] = IsPlaying();
+  out["oneShots"] = m_oneShots;
+}

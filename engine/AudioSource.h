@@ -4,6 +4,8 @@
 // assets/sounds, named without extension. A long clip (music) is marked
 // `streamed`: it is played from its file as it goes, never decoded whole.
 // Load() has the clip checked (and prepared) ahead of its first Play.
+// Scene dumps show whether its voice plays ("playing", as the device tells
+// it) and how many one-shots it has played ("oneShots").
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -23,7 +25,9 @@ class AudioSource : public Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  void DumpFields(nlohmann::json& out) const override;
 
  private:
   int m_voice = 0;
+  int m_oneShots = 0;
 };

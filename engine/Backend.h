@@ -36,6 +36,11 @@ class Backend {
   virtual bool Headless() const = 0;
   // Seconds on a monotonic clock.
   virtual double RealTime() const = 0;
+  // Fills the display with the window (the desktop's own resolution) or
+  // gives it back its size; false where it cannot. A backend without a
+  // window keeps the state only, so scripts can see what a window would do.
+  virtual bool SetFullscreen(bool /*on*/) { return false; }
+  virtual bool Fullscreen() const { return false; }
   // False where there is no clipboard.
   virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
 };

@@ -9,6 +9,7 @@
 #include "engine/Drawable.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 
 namespace {
 Engine* g_current = nullptr;
@@ -223,8 +224,24 @@ float Engine::CanvasPerUnit() const {
 void Engine::ProcessInput(const InputEvent& e) {
   m_hadInput = true;
   m_dirty = true;
+  // The desktop's fullscreen keys work whatever screen is up, an ad's too;
+  // the screens still see them, as every key.
+  if (e.type == InputEvent::Type::Key && TogglesFullscreen(e.keyPress)) ToggleFullscreen();
   m_input.Handle(e);
 }
+
+bool Engine::SetFullscreen(bool on) {
+  if (!m_backend.SetFullscreen(on)) {
+    Log::Warn(std::string("window: cannot turn full screen ") + (on ? "on" : "off"));
+    return false;
+  }
+  Log::Info(std::string("window: full screen ") + (on ? "on" : "off"));
+  Prefs::Current().SetInt(kFullscreenKey, on ? 1 : 0);
+  m_dirty = true;
+  return true;
+}
+
+void Engine::ToggleFullscreen() { SetFullscreen(!m_backend.Fullscreen()); }
 
 // ---------------------------------------------------------------- frames
 
@@ -428,5 +445,9 @@ nlohmann::json Engine::Dump() const {
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }
-  return {{"frame", m_frame}, {"scene", m_activeScene}, {"time", m_time}, {"objects", std::move(objects)}};
+  return {{"frame", m_frame},
+          {"scene", m_activeScene},
+          {"time", m_time},
+          {"fullscreen", m_backend.Fullscreen()},
+          {"objects", std::move(objects)}};
 }

@@ -109,6 +109,15 @@ class Engine {
   bool QuitRequested() const { return m_quit; }
   int ExitCode() const { return m_exitCode; }
 
+  // --- the window ---
+  // The preference that remembers fullscreen (0 or 1) for the next start.
+  static constexpr const char* kFullscreenKey = "fullscreen";
+  // Full screen on or off as the backend allows (false where it cannot),
+  // remembered in the prefs. The keys of TogglesFullscreen (Input.h) toggle
+  // it; the settings panel's switch sets it (app/HostServices).
+  bool SetFullscreen(bool on);
+  void ToggleFullscreen();
+
   // --- time, random, tweens, routines ---
   float Time() const { return static_cast<float>(m_time); }
   float DeltaTime() const { return m_dt; }

@@ -44,6 +44,11 @@ std::optional<KeyPress> ParseKeyPress(const std::string& text) {
   return std::nullopt;
 }
 
+bool TogglesFullscreen(const KeyPress& k) {
+  if (k.ctrl) return false;
+  return (k.key == Key::F11 && !k.alt) || (k.key == Key::Enter && k.alt);
+}
+
 std::string KeyPressName(const KeyPress& k) {
   std::string out = std::string(k.ctrl ? "ctrl+" : "") + (k.alt ? "alt+" : "") + (k.shift ? "shift+" : "");
   for (const auto& [name, key] : kKeyNames)

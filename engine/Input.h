@@ -27,6 +27,9 @@ struct InputEvent {
 // script writes; none for anything else.
 std::optional<KeyPress> ParseKeyPress(const std::string& text);
 std::string KeyPressName(const KeyPress& k);
+// F11 or Alt+Enter, as desktop programs take them (not with Ctrl, nor F11
+// with Alt): the window into fullscreen and out (Engine::ToggleFullscreen).
+bool TogglesFullscreen(const KeyPress& k);
 
 // The pointer as behaviours may read it during a frame.
 struct PointerState {

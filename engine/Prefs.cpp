@@ -23,28 +23,14 @@ namespace {
 
 using AtomicFile::kTempInfix;
 
-bool IsProgressKey(const std::string& key) { return key.rfind("best_passed_", 0) == 0; }
+// Progress only gets better: levels passed ("best_passed_*") merge by
+// maximum, best-moves records ("moves_*") by minimum.
+bool IsPassedKey(const std::string& key) { return key.rfind("best_passed_", 0) == 0; }
+bool IsMovesKey(const std::string& key) { return key.rfind("moves_", 0) == 0; }
+bool IsProgressKey(const std::string& key) { return IsPassedKey(key) || IsMovesKey(key); }
 
-// Parses the store; returns an error text when the file is not an object of
-// key -> integer (32-bit).
-std::string Parse(const std::string& text, std::map<std::string, int>& out) {
-  // The JSON reader takes a NUL byte for the end of the input: what follows
-  // would be dropped on the next save.
-  if (text.find('\0') != std::string::npos) return "holds a NUL byte";
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return "not valid JSON";
-  if (!doc.is_object()) return "not a JSON object";
-  for (auto& [key, value] : doc.items()) {
-    if (!value.is_number_integer()) return "value of \"" + key + "\" is not an integer";
-    // Unsigned first: 2^64 - 1 read as a signed number is -1.
-    const bool inRange = value.is_number_unsigned()
-                             ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                             : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                   value.get<int64_t>() <= std::numeric_limits<int>::max();
-    if (!inRange) return "value of \"" + key + "\" is out of range";
-    out[key] = static_cast<int>(value.get<int64_t>());
-  }
-  return {};
+int Better(const std::string& key, int stored, int mine) {
+  return IsMovesKey(key) ? std::min(stored, mine) : std::max(stored, mine);
 }
 
 // Moves `path` to PATH.corrupt-<time>, or -<time>-2, -3 ... when that is
@@ -98,6 +84,26 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& storeName
 Prefs& Prefs::Current() {
   static Prefs store;
   return store;
+}
+
+std::string Prefs::Parse(const std::string& text, std::map<std::string, int>& out) {
+  // The JSON reader takes a NUL byte for the end of the input: what follows
+  // would be dropped on the next save.
+  if (text.find('\0') != std::string::npos) return "holds a NUL byte";
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return "not valid JSON";
+  if (!doc.is_object()) return "not a JSON object";
+  for (auto& [key, value] : doc.items()) {
+    if (!value.is_number_integer()) return "value of \"" + key + "\" is not an integer";
+    // Unsigned first: 2^64 - 1 read as a signed number is -1.
+    const bool inRange = value.is_number_unsigned()
+                             ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                             : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                   value.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!inRange) return "value of \"" + key + "\" is out of range";
+    out[key] = static_cast<int>(value.get<int64_t>());
+  }
+  return {};
 }
 
 void Prefs::OpenInMemory() {
@@ -154,7 +160,7 @@ bool Prefs::ReadStored(std::map<std::string, int>& out, const char* goingOn) {
     case FileRead::Result::Missing:
       return true;
     case FileRead::Result::Ok:
-      why = Parse(text, out);
+      why = Prefs::Parse(text, out);
       if (why.empty()) return true;
       out.clear();
       why = "is corrupt (" + why + ")";
@@ -217,21 +223,29 @@ void Prefs::SetInt(const std::string& key, int value) {
   Save();
 }
 
+bool Prefs::SetInts(const std::map<std::string, int>& values) {
+  for (const auto& [key, value] : values) {
+    m_values[key] = value;
+    m_changed.insert(key);
+  }
+  return Save();
+}
+
 void Prefs::DeleteKey(const std::string& key) {
   if (m_values.erase(key) == 0) return;
   m_changed.insert(key);
   Save();
 }
 
-void Prefs::Save() {
-  if (m_inMemory || m_path.empty()) return;
+bool Prefs::Save() {
+  if (m_inMemory || m_path.empty()) return false;
   FolderLock lock(m_path);
   std::map<std::string, int> merged;
-  if (!ReadStored(merged, "writing this game's values")) return;
+  if (!ReadStored(merged, "writing this game's values")) return false;
   for (const auto& key : m_changed) {
     auto mine = m_values.find(key);
     if (mine != m_values.end())
-      merged[key] = IsProgressKey(key) && merged.count(key) ? std::max(merged[key], mine->second) : mine->second;
+      merged[key] = IsProgressKey(key) && merged.count(key) ? Better(key, merged[key], mine->second) : mine->second;
     else if (!IsProgressKey(key))
       merged.erase(key);
   }
@@ -244,10 +258,11 @@ void Prefs::Save() {
     m_warnedUnwritable = true;
     for (const auto& [k, v] : merged)
       if (!m_changed.count(k)) m_values[k] = v;
-    return;
+    return false;
   }
   m_values = std::move(merged);
   m_changed.clear();
+  return true;
 }
 
 std::string DefaultDataDir() {

@@ -9,9 +9,10 @@
 // written, fsync'ed, renamed over the old one, the directory fsync'ed), so a
 // crash at any moment leaves the old or the new file.
 //
-// Several games on one data directory: progress keys ("best_passed_*") merge
-// by maximum, so no game ever lowers another's progress; other keys take the
-// value written last; keys this store never changed follow the file.
+// Several games on one data directory: progress keys merge so that no game
+// ever undoes another's progress, levels passed ("best_passed_*") by maximum
+// and best-moves records ("moves_*", fewer is better) by minimum; other keys
+// take the value written last; keys this store never changed follow the file.
 //
 // A corrupt or unreadable file (not a regular file, larger than 1 MiB, not an
 // object of key -> 32-bit integer, trailing bytes) is moved aside as
@@ -40,6 +41,9 @@ class Prefs {
   int GetInt(const std::string& key, int defaultValue = 0) const;
   bool HasKey(const std::string& key) const;
   void SetInt(const std::string& key, int value);
+  // Sets every one of `values` and saves them at once, in one write: true
+  // when they reached the file.
+  bool SetInts(const std::map<std::string, int>& values);
   void DeleteKey(const std::string& key);
 
   const std::string& Path() const { return m_path; }
@@ -49,12 +53,17 @@ class Prefs {
   // The store that game code reads and writes (PlayerPrefs-style access).
   static Prefs& Current();
 
+  // Reads the text of a store into `out`; the reason when it is not an
+  // object of key -> 32-bit integer, else "".
+  static std::string Parse(const std::string& text, std::map<std::string, int>& out);
+
  private:
   // Reads the file into `out` (empty when there is none). A bad file is
   // moved aside; false when it is bad and stays (nothing may replace it).
   bool ReadStored(std::map<std::string, int>& out, const char* goingOn);
   bool WriteStored(const std::map<std::string, int>& values, int& err);
-  void Save();
+  // False when the values stay in memory only (for now).
+  bool Save();
   void GoInMemory(const std::string& warning);
 
   const FileOps* m_ops;

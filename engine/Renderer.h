@@ -40,6 +40,10 @@ class Renderer {
   virtual void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) = 0;
   virtual Vec2 MeasureText(const std::string& text, const TextStyle& style) = 0;
   virtual void SetClip(std::optional<RectF> clip) = 0;
+  // Where the output is wider or taller than the 9:16 canvas, what fills the
+  // bars beside it: this picture (by name, as DrawSprite takes it) over the
+  // whole output, softened and dimmed; "" (the default) for black.
+  virtual void SetLetterbox(const std::string& /*sprite*/) {}
   // Makes a sprite ready to draw at `size` (canvas units): throws what drawing
   // it would throw (AssetError for a missing or broken picture).
   virtual void Preload(const std::string& /*sprite*/, Vec2 /*size*/) {}

@@ -9,10 +9,16 @@
 //   aqueduct.storage   the data folder's copies to IndexedDB (storage.js)
 //   aqueduct.memoryBytes()  the size of the game's memory (WebAssembly's heap)
 //
-// And the page's side of pausing: a hidden page's sound stops (the browser
-// would go on playing it while the game's frames are stopped) and starts
-// again when it is shown; the game itself hears of both through SDL's
-// window events (app/MainLoop.web.cpp runs the frame that tells it).
+// And the page's side of sound. Browsers let a page's audio context run only
+// once the player has touched the page (or pressed a key): until then SDL's
+// context (Module.SDL2.audioContext) stays suspended and the game plays on
+// silently. It is resumed at the first touch's end, click or key press, the
+// events that let it run: SDL's own listeners resume it at a touch's start,
+// too early, and at a mousedown, which SDL cancels after a touch, so on a
+// phone they never would. A hidden page's sound stops (the browser would go
+// on playing it while the game's frames are stopped) and starts again when it
+// is shown; the game itself hears of both through SDL's window events
+// (app/MainLoop.web.cpp runs the frame that tells it).
 (function () {
   window.aqueduct = {
     dump() {
@@ -31,10 +37,19 @@
       return HEAP8.length;
     },
   };
+  const sound = () => Module.SDL2 && Module.SDL2.audioContext;
+  // Not before the page's first gesture (a touch's start is none), which would
+  // only have the browser warn. Safari's context may also be "interrupted" (a
+  // call came in): the next touch resumes it as well.
+  const resume = () => {
+    const audio = sound();
+    const allowed = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (audio && allowed && !document.hidden && audio.state !== 'running' && audio.state !== 'closed') audio.resume();
+  };
+  for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, resume, true);
   document.addEventListener('visibilitychange', () => {
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (!audio) return;
-    if (document.hidden) audio.suspend();
-    else audio.resume();
+    const audio = sound();
+    if (audio && document.hidden) audio.suspend();
+    else resume();
   });
 })();

@@ -32,6 +32,11 @@ class HeadlessBackend : public Backend {
     return true;
   }
   const std::string& Clipboard() const { return m_clipboard; }
+  bool SetFullscreen(bool on) override {
+    m_fullscreen = on;
+    return true;
+  }
+  bool Fullscreen() const override { return m_fullscreen; }
   SdlRenderer& Draw() { return *m_draw; }
 
  private:
@@ -41,4 +46,5 @@ class HeadlessBackend : public Backend {
   NullAudio m_audio;
   double m_time = 0;
   std::string m_clipboard;
+  bool m_fullscreen = false;
 };

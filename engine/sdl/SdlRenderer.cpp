@@ -39,6 +39,8 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::ReleaseAll() {
   ++m_pictureGeneration;  // the copies made from these rasters go with them
+  if (m_letterboxTexture) SDL_DestroyTexture(m_letterboxTexture);
+  m_letterboxTexture = nullptr;
   for (auto& [k, list] : m_rasters)
     for (auto& r : list) SDL_DestroyTexture(r.texture);
   m_rasters.clear();
@@ -79,6 +81,38 @@ void SdlRenderer::Clear(Color c) {
   FillBackground(c, false);
 }
 
+void SdlRenderer::SetLetterbox(const std::string& sprite) {
+  if (sprite == m_letterbox) return;
+  m_letterbox = sprite;
+  if (m_letterboxTexture) SDL_DestroyTexture(m_letterboxTexture);
+  m_letterboxTexture = nullptr;
+}
+
+SDL_Texture* SdlRenderer::LetterboxTexture() {
+  if (m_letterbox.empty()) return nullptr;
+  // The picture covers the whole output, centred, from a raster of a quarter
+  // of that size: stretched smoothly it comes out soft (the bars are scenery,
+  // not something to read) and costs a sixteenth of the pixels.
+  const float cover = std::max(m_outW / 720.f, m_outH / 1280.f);
+  m_letterboxRect = {(m_outW - 720.f * cover) / 2, (m_outH - 1280.f * cover) / 2, 720.f * cover, 1280.f * cover};
+  if (!m_letterboxTexture) {
+    const int w = std::max(1, static_cast<int>(std::lround(720.f * cover / 4)));
+    const int h = std::max(1, static_cast<int>(std::lround(1280.f * cover / 4)));
+    try {
+      m_letterboxTexture = MakeTexture(m_letterbox, w, h);
+    } catch (const AssetError& e) {
+      Log::Error(std::string("letterbox: ") + e.what() + "; the bars stay black");
+      m_letterbox.clear();
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(m_letterboxTexture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(m_letterboxTexture, SDL_BLENDMODE_NONE);
+    // Dimmed, so the playfield stands out from its scenery.
+    SDL_SetTextureColorMod(m_letterboxTexture, 150, 150, 160);
+  }
+  return m_letterboxTexture;
+}
+
 void SdlRenderer::FillBackground(Color c, bool clipped) {
   const bool letterboxed = m_offsetX >= 0.5f || m_offsetY >= 0.5f;
   // SDL_RenderClear ignores the clip: a clipped fill fills instead, opaque,
@@ -86,7 +120,9 @@ void SdlRenderer::FillBackground(Color c, bool clipped) {
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
   if (letterboxed) {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    if (clipped)
+    if (SDL_Texture* bars = LetterboxTexture())
+      SDL_RenderCopyF(m_renderer, bars, nullptr, &m_letterboxRect);
+    else if (clipped)
       SDL_RenderFillRect(m_renderer, nullptr);
     else
       SDL_RenderClear(m_renderer);

@@ -72,6 +72,7 @@ class SdlRenderer : public Renderer {
   void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) override;
   Vec2 MeasureText(const std::string& text, const TextStyle& style) override;
   void SetClip(std::optional<RectF> clip) override;
+  void SetLetterbox(const std::string& sprite) override;
   void SceneLoaded(const std::string& scene) override;
   void FrameDrawn() override;
   bool WarmWhileIdle() override;
@@ -151,6 +152,8 @@ class SdlRenderer : public Renderer {
   // Fills the output as Clear does: the canvas with `c`, the bars around it
   // black; `clipped`: only inside the clip.
   void FillBackground(Color c, bool clipped);
+  // The bars' picture, made when first drawn at this output size; null for none.
+  SDL_Texture* LetterboxTexture();
   TTF_Font* Font(int pixelSize, bool bold);
   const TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
 
@@ -174,6 +177,9 @@ class SdlRenderer : public Renderer {
   std::optional<SDL_Rect> m_area;  // the part of the output being repainted
   std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
   SDL_Surface* m_outputSurface = nullptr;
+  std::string m_letterbox;                 // the bars' picture, "" for black
+  SDL_Texture* m_letterboxTexture = nullptr;
+  SDL_FRect m_letterboxRect{};
   bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
 
   std::string m_scene;

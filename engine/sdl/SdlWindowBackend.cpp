@@ -78,7 +78,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   // to the background and back.
   const Uint32 gl = accelerated ? SDL_WINDOW_OPENGL : 0;
   m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl |
+                                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   std::string why = gpu ? "" : " (no GPU: no render node in /dev/dri)";
   if (accelerated) m_renderer = MakeAccelerated(options.renderer, why);
@@ -252,6 +253,19 @@ bool SdlWindowBackend::SaveFrame(const std::string& path) {
   std::vector<uint8_t> rgb;
   int w, h;
   return ReadFrame(rgb, w, h) && SavePngRgb(rgb, w, h, path);
+}
+
+bool SdlWindowBackend::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warn(std::string("window: ") + SDL_GetError());
+    return false;
+  }
+  UpdateOutputSize();
+  return true;
+}
+
+bool SdlWindowBackend::Fullscreen() const {
+  return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool SdlWindowBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

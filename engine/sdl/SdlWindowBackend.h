@@ -24,6 +24,7 @@ struct WindowOptions {
   using Renderer = RendererChoice::Wanted;
   Renderer renderer = Renderer::Auto;
   std::string title = "Aqueduct";
+  bool fullscreen = false;  // open filling the display (SDL_WINDOW_FULLSCREEN_DESKTOP)
   std::optional<std::string> cacheDir;  // the raster cache's folder (SdlRenderer); none: no cache
 };
 
@@ -45,6 +46,8 @@ class SdlWindowBackend : public Backend {
   bool Headless() const override { return false; }
   double RealTime() const override;
   bool SetClipboardText(const std::string& text) override;
+  bool SetFullscreen(bool on) override;
+  bool Fullscreen() const override;
 
   SdlRenderer& Draw() { return *m_draw; }
 

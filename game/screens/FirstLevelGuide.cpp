@@ -21,7 +21,8 @@
 #include "game/levels/World.h"
 
 namespace {
-constexpr float kTapCycle = 1.4f;  // seconds from one shown tap to the next
+constexpr float kTapCycle = 1.4f;     // seconds from one shown tap to the next
+constexpr float kStepSeconds = 0.05f;  // the hand moves 20 times a second
 constexpr float kLineSize = 26.f;  // canvas units
 constexpr int kGuideLayer = BoardTemplates::kFireworks + 1;
 const Color kCream = Color::Hex(0xfff4e0);
@@ -71,6 +72,8 @@ void FirstLevelGuide::Start() {
   m_line = line;
   m_showing = true;
   Log::Info("guide: shown on beginner 1");
+  // The hand comes once the start-up turns are over.
+  Engine::Current().Invoke(&gameObject(), Pipe::kStartTurnSeconds + 0.1f, [this] { Step(); });
 }
 
 void FirstLevelGuide::ShowHand() {
@@ -123,12 +126,16 @@ void FirstLevelGuide::Update() {
     Dismiss();
     return;
   }
-  m_shownFor += e.DeltaTime();
-  if (!m_hand && m_shownFor >= Pipe::kStartTurnSeconds + 0.1f) ShowHand();
-  if (m_hand) {
-    m_handAt += e.DeltaTime();
-    Tap();
-  }
+}
+
+void FirstLevelGuide::Step() {
+  if (!m_showing) return;
+  if (!m_hand) ShowHand();
+  m_handAt += kStepSeconds;
+  Tap();
+  // A step at a time on a timer, not every frame: between steps the window
+  // may sleep.
+  Engine::Current().Invoke(&gameObject(), kStepSeconds, [this] { Step(); });
 }
 
 void FirstLevelGuide::DumpFields(nlohmann::json& out) const {

@@ -8,8 +8,9 @@
 // screen. Start decides whether it shows at all (nothing on any other level,
 // nor once the level was passed: the key is written then, for players who
 // passed it before the guide existed); the hand comes once the start-up turns
-// are over, onto the tile a hint would turn. Update watches for the first tap
-// or key, and for the pass.
+// are over, onto the tile a hint would turn, and moves on a timer (20 steps a
+// second, so the window sleeps between them). Update watches for the first
+// tap or key, and for the pass.
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -21,17 +22,16 @@ class FirstLevelGuide : public Behaviour {
 
   void Start() override;
   void Update() override;
-  bool NeedsFrames() const override { return m_showing; }
   void DumpFields(nlohmann::json& out) const override;
 
  private:
   void ShowHand();
+  void Step();
   void Tap();
   void Dismiss();
 
   bool m_showing = false;
   bool m_tapped = false;
-  float m_shownFor = 0;
   float m_handAt = 0;  // seconds into the tap's cycle
   ObjectRef m_hand, m_ring, m_line;
   Vec2 m_handRest;

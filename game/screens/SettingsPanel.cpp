@@ -9,6 +9,7 @@
 #include "engine/Motion.h"
 #include "engine/Prefs.h"
 #include "engine/Toggle.h"
+#include "engine/WrappedText.h"
 #include "game/audio/MusicManager.h"
 #include "game/board/WaterPattern.h"
 #include "game/screens/Dialog.h"
@@ -21,8 +22,9 @@ using namespace ScreenKit;
 
 namespace {
 constexpr Vec2 kSize{600, 880};
-constexpr Vec2 kArtSize{600, 720};   // panel.svg as drawn
-constexpr float kArtHeaderY = 85;    // its header band's middle, from the top
+constexpr Vec2 kTallSize{600, 1040};  // with the progress row
+constexpr Vec2 kArtSize{600, 720};    // panel.svg as drawn
+constexpr float kArtHeaderY = 85;     // its header band's middle, from the top
 constexpr float kRowPitch = 105;
 constexpr float kBadgeX = -212, kCaptionX = -162, kSwitchX = 196;
 
@@ -65,22 +67,47 @@ GameObject* SettingsPanel::Build(GameObject* parent) {
   o->AddBehaviour<Dialog>();
   // The dim takes every press around the panel, so the screen under it rests.
   Group(o, "Backdrop")->AddBehaviour<Image>("", Vec2{Engine::kCanvasWidth, Engine::kCanvasHeight}, c.overlay);
-  Picture(o, "Frame", "panel", kSize, {0, 0});
-  const float headerY = kSize.y / 2 - kArtHeaderY * kSize.y / kArtSize.y;
+  const bool carries = exportProgress && importProgress;
+  const Vec2 size = carries ? kTallSize : kSize;
+  Picture(o, "Frame", "panel", size, {0, 0});
+  const float headerY = size.y / 2 - kArtHeaderY * size.y / kArtSize.y;
   Label(o, "Title", "Settings", 48, c.text, true, {0, headerY});
-  Button* close = RoundButton(o, "CloseButton", "icon_close", c.close, {kSize.x / 2 - 78, headerY}, 80);
+  Button* close = RoundButton(o, "CloseButton", "icon_close", c.close, {size.x / 2 - 78, headerY}, 80);
   close->onClick.AddListener([o] {
     if (auto* settings = o->GetBehaviour<SettingsPanel>()) settings->OnClickClose();
   });
 
   std::vector<const Row*> rows = {&kMusic, &kSounds, &kReducedMotion, &kWaterPattern};
   if (applyFullscreen) rows.push_back(&kFullscreen);
-  // The rows stand in the card between the header band and the arches at its foot.
-  const float middle = -20;
-  float y = middle + kRowPitch * static_cast<float>(rows.size() - 1) / 2;
+  // The rows stand in the card between the header band and the arches at its
+  // foot; the progress row and its note take the room of two.
+  const float middle = carries ? -40 : -20;
+  const float pitch = carries ? kRowPitch * 0.92f : kRowPitch;
+  const size_t slots = rows.size() + (carries ? 2 : 0);
+  float y = middle + pitch * static_cast<float>(slots - 1) / 2;
   for (const Row* row : rows) {
     AddRow(o, *row, y);
-    y -= kRowPitch;
+    y -= pitch;
+  }
+  if (carries) {
+    GameObject* badge = Picture(o, "ProgressBadge", "button_round", {72, 72}, {kBadgeX, y}, c.toggle);
+    Picture(badge, "Icon", "icon_progress", {38, 38}, {0, 2});
+    Label(o, "ProgressCaption", "Progress", 30, c.panelText, true, {kCaptionX, y + 2}, TextAlign::Left);
+    const struct {
+      const char* name;
+      const char* caption;
+      float x;
+      void (SettingsPanel::*onClick)();
+    } buttons[] = {{"ExportButton", "Save", 60, &SettingsPanel::OnClickExport},
+                   {"ImportButton", "Load", 196, &SettingsPanel::OnClickImport}};
+    for (const auto& b : buttons) {
+      Button* button = PillButton(o, b.name, b.caption, "", c.toggle, {b.x, y}, {124, 64});
+      button->onClick.AddListener([o, onClick = b.onClick] {
+        if (auto* settings = o->GetBehaviour<SettingsPanel>()) (settings->*onClick)();
+      });
+    }
+    GameObject* note = Group(o, "ProgressNote", {0, y - pitch * 0.85f});
+    note->AddBehaviour<WrappedText>("", 22, c.panelText, kSize.x - 90);
   }
   o->AddBehaviour<SettingsPanel>();
   return o;
@@ -158,6 +185,21 @@ void SettingsPanel::OnClickToggleFullscreen() {
   Prefs::Current().SetInt(kFullscreenKey, t->isOn() ? 1 : 0);
   Said("full screen", t->isOn());
   applyFullscreen(t->isOn());
+}
+
+void SettingsPanel::ShowNote(const std::string& text) {
+  if (GameObject* note = gameObject().FindChild("ProgressNote"))
+    if (auto* t = note->GetBehaviour<WrappedText>()) t->text = text;
+  Log::Info("settings: " + text);
+  Engine::Current().MarkDirty();
+}
+
+void SettingsPanel::OnClickExport() {
+  if (exportProgress) ShowNote(exportProgress());
+}
+
+void SettingsPanel::OnClickImport() {
+  if (importProgress) ShowNote(importProgress());
 }
 
 void SettingsPanel::OnClickClose() {

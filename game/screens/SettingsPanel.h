@@ -8,7 +8,9 @@
 //
 // Each switch is a child of the panel, named for scripts and tests:
 // SettingsPanel/MusicToggle, SoundsToggle, ReducedMotionToggle,
-// WaterPatternToggle, FullscreenToggle; and SettingsPanel/CloseButton.
+// WaterPatternToggle, FullscreenToggle; SettingsPanel/ExportButton and
+// ImportButton with the ProgressNote line below them, where the app can
+// carry progress by file; and SettingsPanel/CloseButton.
 //
 // Lifecycle: Open() builds it; Start shows the stored choices on the
 // switches without acting on them; each switch then acts and is stored at
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Engine.h"
 
 class GameObject;
 class Toggle;
@@ -26,12 +29,17 @@ class Toggle;
 class SettingsPanel : public Behaviour {
  public:
   static constexpr const char* kTemplate = "SettingsPanel";
-  static constexpr const char* kFullscreenKey = "fullscreen";
+  static constexpr const char* kFullscreenKey = Engine::kFullscreenKey;
 
   // Set by the app where its window can fill the screen (the desktop): makes
   // it do so now, or stop. Left empty (the web), the panel has no
   // full-screen switch.
   static inline std::function<void(bool on)> applyFullscreen;
+  // Set by the app where progress can be carried by file (the desktop): each
+  // writes a backup beside the store, or brings the newest one in, and says
+  // what it did in a line the panel shows. Left empty, the panel has no
+  // progress row.
+  static inline std::function<std::string()> exportProgress, importProgress;
 
   // Opens the panel over the current scene, or returns the one already open;
   // nullptr (and a log line) when the scene has no "Canvas".
@@ -47,8 +55,11 @@ class SettingsPanel : public Behaviour {
   void OnClickToggleReducedMotion();
   void OnClickToggleWaterPattern();
   void OnClickToggleFullscreen();
+  void OnClickExport();
+  void OnClickImport();
   void OnClickClose();
 
  private:
   Toggle* Switch(const char* name) const;
+  void ShowNote(const std::string& text);
 };

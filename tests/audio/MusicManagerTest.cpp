@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/AudioSource.h"
 #include "game/audio/MusicManager.h"
 #include "support/TestEngine.h"
@@ -23,6 +25,13 @@ struct MusicTest : ::testing::Test {
   int Cues(const std::string& clip) {
     auto& m = t.backend.Audio().OneShotCounts();
     return m.count(clip) ? m.at(clip) : 0;
+  }
+  // The player as the scene dump shows it.
+  nlohmann::json Player() {
+    const nlohmann::json dump = t->Dump();
+    for (auto& o : dump["objects"])
+      if (o["name"] == "MusicManager") return o;
+    return {};
   }
 };
 
@@ -60,6 +69,22 @@ TEST_F(MusicTest, ASecondSceneKeepsOnePlayerAndDoesNotRestartTheMusic) {
   MusicManager::toggleMusic(true);
   EXPECT_EQ(Plays("music"), 2);  // off and on again starts it from the beginning
   EXPECT_EQ(Prefs::Current().GetInt("mute", -1), 0);
+}
+
+// What the browser test reads: whether the music plays, and the cues played.
+TEST_F(MusicTest, TheDumpShowsTheMusicAndTheCuesAsTheSwitchesLeaveThem) {
+  Scene();
+  EXPECT_EQ(Player()["playing"], true);
+  MusicManager::toggleMusic(false);
+  EXPECT_EQ(Player()["playing"], false);
+  MusicManager::toggleFX(false);
+  MusicManager::Instance()->PlayOuWheep();
+  EXPECT_EQ(Player()["oneShots"], 0);
+  MusicManager::toggleFX(true);
+  MusicManager::Instance()->PlayOuWheep();
+  EXPECT_EQ(Player()["oneShots"], 1);
+  MusicManager::toggleMusic(true);
+  EXPECT_EQ(Player()["playing"], true);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(BadInput, ClearMessagesAndExitCodes) {
       {"--scene Game --pack hard --level 801", nullptr, 2, "past the end of pack \"hard\" (800 levels)"},
       {"--scene Game --pack beginner --level 1", "wait 5\ntap 10 20 30\n", 2, "script.txt:2: expected \"tap X Y\""},
       {"--scene Game --ads fill=3", nullptr, 2, "\"fill\""},
+      {"--export-progress a.json --import-progress b.json", nullptr, 2, "one at a time"},
       // not UTF-8: the message shows it without the JSON writer throwing
       {"--scene Game --ads \"$(printf 'fill=\\377')\"", nullptr, 2, "--ads: key \"fill\" must be a number"},
       {"--scene Game --pack beginner --level 1", "wait 2\ntap-object ContinueButton\n", 2,

@@ -1,10 +1,12 @@
 // The settings panel as a player uses it, headless: every switch flipped from
 // the home screen is stored at once and read back by the next launch, the
 // home screen's own music and sounds switches follow the panel's (and the
-// other way round), and patterned water draws drifting stripes along the
-// whole path of a solved level.
+// other way round), patterned water draws drifting stripes along the whole
+// path of a solved level, and the progress row saves a backup beside the
+// store and brings the newest one in on another data folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -62,12 +64,14 @@ TEST(Settings, EverySwitchIsStoredAtOnceAndTheNextLaunchShowsIt) {
   EXPECT_FALSE(IsOn(flipped, "Switches/FXToggle"));
   EXPECT_TRUE(Object(run.Json("closed.json"), "SettingsPanel").is_null());
   EXPECT_TRUE(run.Logged("window: full screen on"));
+  EXPECT_TRUE(flipped["fullscreen"].get<bool>());  // the window follows its switch
 
   // The next launch: music back on from the home screen, then the panel shows all.
   run.WriteScript(kToHome + "tap-object Switches/MusicToggle\nwait 5\n" + kOpen + "dump " + run.Path("again.json") +
                   "\n");
   ASSERT_EQ(run.Run(kNoAds), 0) << run.stderrText;
   const nlohmann::json again = run.Json("again.json");
+  EXPECT_TRUE(again["fullscreen"].get<bool>());  // and opens that way
   for (auto& s : kSwitches) {
     const bool music = std::string(s.toggle) == "MusicToggle";
     EXPECT_EQ(IsOn(again, std::string("SettingsPanel/") + s.toggle), music || !s.fresh) << s.toggle;
@@ -116,6 +120,41 @@ TEST(Settings, PatternedWaterStripesTheWholePathAndDrifts) {
       }
     }
   }
+}
+
+TEST(Settings, TheProgressRowSavesABackupBesideTheStoreAndAnotherFolderLoadsIt) {
+  const std::string saveOrLoad = "wait 240\n" + kOpen;
+  GameRun from("settings-backup-from");
+  std::ofstream(from.Path("data/prefs.json")) << R"({"best_level_passed": 12, "best_passed_beginner": 12, "mute": 1})";
+  from.WriteScript(saveOrLoad + "tap-object SettingsPanel/ExportButton\nwait 5\ndump " + from.Path("saved.json") +
+                   "\n");
+  ASSERT_EQ(from.Run(kNoAds + "--scene Home"), 0) << from.stderrText;
+  std::filesystem::path backup;
+  for (auto& f : std::filesystem::directory_iterator(from.dir / "data"))
+    if (f.path().filename().string().rfind("progress-backup-", 0) == 0) backup = f.path();
+  ASSERT_FALSE(backup.empty());
+  const nlohmann::json saved = nlohmann::json::parse(from.Read("data/" + backup.filename().string()));
+  EXPECT_EQ(saved, nlohmann::json::parse(R"({"best_level_passed": 12, "best_passed_beginner": 12})"));
+  const std::string note = Object(from.Json("saved.json"), "SettingsPanel/ProgressNote")["text"];
+  EXPECT_NE(note.find("Saved to"), std::string::npos) << note;
+  EXPECT_NE(note.find(backup.filename().string()), std::string::npos) << note;
+
+  GameRun to("settings-backup-to");
+  const std::string load =
+      saveOrLoad + "tap-object SettingsPanel/ImportButton\nwait 5\ndump " + to.Path("loaded.json") + "\n";
+  to.WriteScript(load);
+  ASSERT_EQ(to.Run(kNoAds + "--scene Home"), 0) << to.stderrText;
+  EXPECT_NE(Object(to.Json("loaded.json"), "SettingsPanel/ProgressNote")["text"].get<std::string>().find(
+                "No progress-backup"),
+            std::string::npos);
+  std::filesystem::copy_file(backup, to.dir / "data" / backup.filename());
+  ASSERT_EQ(to.Run(kNoAds + "--scene Home"), 0) << to.stderrText;
+  EXPECT_NE(Object(to.Json("loaded.json"), "SettingsPanel/ProgressNote")["text"].get<std::string>().find(
+                "Loaded 2 better records"),
+            std::string::npos);
+  const nlohmann::json prefs = nlohmann::json::parse(to.Read("data/prefs.json"));
+  EXPECT_EQ(prefs["best_passed_beginner"], 12);
+  EXPECT_EQ(prefs["best_level_passed"], 12);
 }
 
 }  // namespace

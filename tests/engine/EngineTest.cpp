@@ -4,6 +4,7 @@
 #include "engine/Collider.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -200,6 +201,52 @@ TEST(Engine, ScreenAndWorldPointsAgreeThroughAFittedCameraView) {
     EXPECT_NEAR(back.x, p.x, 1e-3);
     EXPECT_NEAR(back.y, p.y, 1e-3);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's fullscreen keys toggle the window; other keys leave it as it
+// is. The screens see every key either way.
+TEST(Engine, F11AndAltEnterToggleFullscreen) {
+  Log::SetQuiet(true);
+  Prefs::Current().OpenInMemory();
+  HeadlessBackend backend;
+  Engine engine(backend);
+  const struct {
+    const char* key;
+    bool toggles;
+  } cases[] = {
+      {"f11", true},       {"alt+enter", true},      {"shift+f11", true}, {"alt+shift+enter", true},
+      {"enter", false},    {"ctrl+alt+enter", false}, {"alt+f11", false},  {"ctrl+f11", false},
+      {"alt+space", false}, {"z", false},
+  };
+  bool fullscreen = false;
+  for (const auto& c : cases) {
+    InputEvent press{InputEvent::Type::Key, {}};
+    press.keyPress = *ParseKeyPress(c.key);
+    engine.QueueInput(press);
+    engine.RunFrame();
+    fullscreen = fullscreen != c.toggles;
+    EXPECT_EQ(backend.Fullscreen(), fullscreen) << c.key;
+    if (c.toggles) {
+      EXPECT_EQ(Prefs::Current().GetInt(Engine::kFullscreenKey, -1), fullscreen ? 1 : 0) << c.key;
+    }
+    EXPECT_TRUE(engine.KeyPressedThisFrame(press.keyPress)) << c.key;
+  }
+  EXPECT_EQ(Prefs::Current().GetInt(Engine::kFullscreenKey, -1), 0);  // four toggles: back as it was
+}
+
+// Where the backend cannot fill the display, nothing is remembered as if it had.
+TEST(Engine, AFullscreenTheBackendRefusesIsNotRemembered) {
+  TestEngine t;
+  InputEvent f11{InputEvent::Type::Key, {}};
+  f11.keyPress = {Key::F11};
+  t->QueueInput(f11);
+  t.Frames(1);
+  EXPECT_FALSE(t.backend.Fullscreen());
+  EXPECT_FALSE(Prefs::Current().HasKey(Engine::kFullscreenKey));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +232,24 @@ TEST(Prefs, ASaveFlushesTheTemporaryFileBeforeTheRenameAndTheFolderAfter) {
   EXPECT_EQ(writeCalls, expected);
 }
 
+// Several values set together reach the file in one write, or none does.
+TEST(Prefs, ValuesSetTogetherAreSavedInOneWrite) {
+  TempDir dir;
+  const FileOps ops = TracingOps();
+  Prefs p(ops);
+  ASSERT_TRUE(p.Open(dir.path.string()));
+  p.SetInt("mute", 1);
+  Trace().clear();
+  EXPECT_TRUE(p.SetInts({{"best_passed_hard", 7}, {"best_passed_extra", 2}}));
+  EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "rename"), 1);
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir.path / "prefs.json")),
+            (nlohmann::json{{"best_passed_extra", 2}, {"best_passed_hard", 7}, {"mute", 1}}));
+  Prefs memory;
+  memory.OpenInMemory();
+  EXPECT_FALSE(memory.SetInts({{"best_passed_hard", 7}}));
+  EXPECT_EQ(memory.GetInt("best_passed_hard"), 7);
+}
+
 // When a corrupt file cannot be moved aside, it is never written over: play
 // goes on in memory, with one warning that says so.
 TEST(Prefs, ACorruptFileThatCannotBeMovedAsideIsLeftAloneAndPlayGoesOnInMemory) {
@@ -309,14 +328,24 @@ TEST(Prefs, TwoStoresOnOneFolderNeverLoseOrLowerEachOthersProgress) {
   b.SetInt("best_passed_beginner", 5);
   a.SetInt("volume", 7);
   b.SetInt("mute", 0);
+  // A best-moves record only gets better too: the fewer moves of the two.
+  a.SetInt("moves_hard_4", 10);
+  b.SetInt("moves_hard_4", 20);
+  b.SetInt("moves_hard_5", 8);
+  a.SetInt("moves_hard_5", 9);
   for (Prefs* p : {&b}) {
     EXPECT_EQ(p->GetInt("best_passed_beginner"), 12);
     EXPECT_EQ(p->GetInt("volume"), 7);
+    EXPECT_EQ(p->GetInt("moves_hard_4"), 10);
   }
   Prefs c;
   c.Open(dir.path.string());
-  EXPECT_EQ(c.Values(), (std::map<std::string, int>{
-                            {"best_passed_beginner", 12}, {"best_passed_medium", 3}, {"mute", 0}, {"volume", 7}}));
+  EXPECT_EQ(c.Values(), (std::map<std::string, int>{{"best_passed_beginner", 12},
+                                                    {"best_passed_medium", 3},
+                                                    {"moves_hard_4", 10},
+                                                    {"moves_hard_5", 8},
+                                                    {"mute", 0},
+                                                    {"volume", 7}}));
 }
 
 // The same with two processes saving at once: every save reads, merges and

@@ -1,10 +1,14 @@
 // The web version played as on a phone, in Debian's chromium: a portrait
-// viewport at three device pixels per CSS pixel, with touch. From the launch
-// to the home screen, Play, the beginner pack (and back with Escape, and in
-// again), on level 1 a drag by finger and by mouse and a second finger that
-// turns nothing, then level 1 solved by taps worked out from the game's own
-// dump, the water at the drain and the level-complete panel; the page hidden
-// and shown again (pause and resume, the app-open ad on return); the progress
+// viewport at three device pixels per CSS pixel, with touch, under the
+// browser's rule that a page's sound waits for a gesture. From the launch to
+// the home screen (silent until a touch on the canvas, then the music; the
+// music switch off and on, heard or not), Play, the beginner pack (and back
+// with Escape, and in again by Tab and Enter), on level 1 a drag by finger and by mouse (the
+// turn's cue silent with the sounds off, heard once the settings panel
+// switches them on) and a second finger that turns nothing, then level 1
+// solved by taps worked out from the game's own dump, the water at the drain
+// and the level-complete panel; the page hidden and shown again (pause and
+// resume, the app-open ad on return); the progress
 // read back after a reload with the network gone (the service worker serves
 // the site, and the backdrop the page shows around the canvas); a corrupt
 // stored prefs.json moved aside; the settings on a browser that asks for
@@ -30,6 +34,11 @@ const out = path.resolve(process.argv[3] || 'build-web/test-web');
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const NO_ADS = '?arg=--ads&arg=fill=0';
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// Chrome's own rule for sound, named so that no default can change it: a
+// page's audio context starts suspended and may run only once the page has
+// had a gesture. ("user-gesture-required" would hold back media elements but
+// let a same-origin page's Web Audio run from the start.)
+const AUTOPLAY = '--autoplay-policy=document-user-activation-required';
 
 const measures = {};
 const log = [];
@@ -39,16 +48,33 @@ function check(ok, what) {
   if (!ok) throw new Error('web test: ' + what);
 }
 
+// Through the DevTools protocol: playwright's own screenshot gives the page a
+// user gesture (as its evaluate does, peek below).
 async function screenshot(page, name) {
   const file = path.join(out, `${String(++shot).padStart(2, '0')}-${name}.png`);
-  await page.screenshot({ path: file });
+  page.cdp = page.cdp || await page.context().newCDPSession(page);
+  const { width, height } = page.viewportSize();
+  const clip = { x: 0, y: 0, width, height, scale: PHONE.deviceScaleFactor };
+  fs.writeFileSync(file, Buffer.from((await page.cdp.send('Page.captureScreenshot', { format: 'png', clip })).data, 'base64'));
 }
+
+// The value of a script in the page, read without giving the page a user
+// gesture: playwright's own evaluate counts as one, which would let sound
+// start (or a tab open) before any touch.
+async function peek(page, expression) {
+  page.cdp = page.cdp || await page.context().newCDPSession(page);
+  const { result, exceptionDetails } = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error(`web test: ${expression}: ${exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text}`);
+  return result.value;
+}
+
+const dumpOf = page => peek(page, 'window.aqueduct && window.aqueduct.dump()');
 
 // Polls `test` (given the dump) until it returns something truthy.
 async function waitFor(page, what, test, seconds = 30) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const dump = await page.evaluate(() => window.aqueduct && window.aqueduct.dump());
+    const dump = await dumpOf(page);
     const found = dump && test(dump);
     if (found) return found;
     if (Date.now() > end) throw new Error(`web test: waited ${seconds} s for ${what}` + (dump ? ` (scene ${dump.scene})` : ''));
@@ -66,7 +92,8 @@ function object(dump, suffix, fields = {}) {
 // The page's point (CSS pixels) at the centre of a drawn rectangle (canvas
 // units, 720 x 1280), and the rectangle's width in CSS pixels.
 async function centreOf(page, rect) {
-  const box = await page.locator('canvas').boundingBox();
+  const box = await peek(page, `(r => ({ x: r.x, y: r.y, width: r.width, height: r.height }))(
+    document.querySelector('canvas').getBoundingClientRect())`);
   return { x: box.x + (rect[0] + rect[2] / 2) * box.width / 720, y: box.y + (rect[1] + rect[3] / 2) * box.height / 1280,
            width: rect[2] * box.width / 720 };
 }
@@ -79,8 +106,38 @@ async function tapRect(page, rect) {
 
 // Once the game has run a frame after whatever the page got until now.
 async function nextFrame(page) {
-  await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await peek(page, 'new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)))');
 }
+
+// Listens after the game's sound output (SDL's script processor node): the
+// blocks of sound the browser pulls through it and their loudest sample. A
+// suspended audio context pulls none.
+const METER = `(() => {
+  const sdl = Module.SDL2, context = sdl.audioContext, meter = context.createScriptProcessor(1024, 2, 1);
+  const heard = window.heard = { blocks: 0, peak: 0 };
+  meter.onaudioprocess = e => {
+    heard.blocks++;
+    for (let c = 0; c < e.inputBuffer.numberOfChannels; c++)
+      for (const v of e.inputBuffer.getChannelData(c)) heard.peak = Math.max(heard.peak, Math.abs(v));
+  };
+  sdl.audio.scriptProcessorNode.connect(meter);
+  meter.connect(context.destination);
+})()`;
+const AUDIBLE = 0.01;
+
+// What the page sounds while `during` runs (a moment, by default), counted
+// from once what it mixed before has drained (a buffer of SDL's, one of the
+// meter's) to once what `during` started has come through.
+async function listen(page, during = () => page.waitForTimeout(300)) {
+  await page.waitForTimeout(200);
+  await peek(page, 'heard.blocks = heard.peak = 0');
+  await during();
+  await page.waitForTimeout(200);
+  return peek(page, '({ ...heard })');
+}
+
+const audioState = page => peek(page, 'Module.SDL2.audioContext.state');
+const player = dump => object(dump, 'MusicManager');
 
 // Fingers on the screen step by step, a frame apart: each step lists the
 // fingers down from then on ([{ x, y }, ...], each one's id its place in the
@@ -158,10 +215,18 @@ async function waitLogged(page, text, seconds = 10) {
   }
 }
 
+// A page whose console goes to the log; its errors are kept in page.errors too.
 async function newPage(context) {
   const page = await context.newPage();
-  page.on('console', m => log.push(m.text()));
-  page.on('pageerror', e => log.push('pageerror: ' + e.stack));
+  page.errors = [];
+  page.on('console', m => {
+    log.push(m.text());
+    if (m.type() === 'error') page.errors.push(m.text());
+  });
+  page.on('pageerror', e => {
+    log.push('pageerror: ' + e.stack);
+    page.errors.push(e.message);
+  });
   return page;
 }
 
@@ -199,7 +264,7 @@ async function main() {
   fs.mkdirSync(out, { recursive: true });
   for (const old of fs.readdirSync(out)) if (old.endsWith('.png')) fs.rmSync(path.join(out, old));  // an earlier run's
   const server = await serve(site);
-  const browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--enable-precise-memory-info'] });
+  const browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--enable-precise-memory-info', AUTOPLAY] });
   const context = await browser.newContext(PHONE);
   // When the canvas first draws, from the navigation's start.
   await context.addInitScript(() => {
@@ -219,11 +284,41 @@ async function main() {
     await page.goto(server.url + 'index.html' + NO_ADS);
     await waitFor(page, 'the loading screen', scene('LoadingScene'));
     await page.waitForTimeout(1000);
-    measures.firstDrawnFrameMs = Math.round(await page.evaluate(() => window.firstDrawAt));
+    measures.firstDrawnFrameMs = Math.round(await peek(page, 'window.firstDrawAt'));
     await screenshot(page, 'loading');
     await waitFor(page, 'the home screen', d => d.scene === 'Home' && object(d, 'PlayButton'), 40);
     await page.waitForTimeout(1200);
     await screenshot(page, 'home');
+
+    // No sound before the first touch: the game has its music playing, the
+    // browser holds the audio context suspended. A touch on the canvas (where
+    // a phone's player touches, and where SDL cancels the browser's mouse
+    // events that follow a touch) lets it run: the music is heard.
+    await waitLogged(page, 'audio: emscripten driver');
+    await peek(page, METER);
+    const hushed = await listen(page);
+    check(!(await peek(page, 'navigator.userActivation.hasBeenActive')), 'the page had a user gesture before the first touch');
+    check(await audioState(page) === 'suspended' && hushed.blocks === 0,
+          `sound before the first touch: ${await audioState(page)}, ${JSON.stringify(hushed)}`);
+    check(player(await dumpOf(page)).playing, 'the game does not play its music');
+    await tapRect(page, [340, 620, 40, 40]);  // between the title and Play
+    for (const end = Date.now() + 5000; await audioState(page) !== 'running';) {
+      check(Date.now() < end, `the audio context is ${await audioState(page)} 5 s after the first touch`);
+      await page.waitForTimeout(50);
+    }
+    const music = await listen(page);
+    check(music.peak > AUDIBLE, 'no music after the first touch: ' + JSON.stringify(music));
+    check(page.errors.length === 0, 'errors on the page: ' + page.errors.join('; '));
+    // The music switch stops the music and starts it again; then music and
+    // sounds are both switched off for the board.
+    for (const on of [false, true, false]) {
+      await tapObject(page, 'Switches/MusicToggle');
+      await waitFor(page, `the music ${on ? 'on' : 'off'}`, d => player(d).playing === on && object(d, 'Switches/MusicToggle', { isOn: on }));
+      const heard = await listen(page);
+      check(on ? heard.peak > AUDIBLE : heard.peak < AUDIBLE / 10, `the music switched ${on ? 'on' : 'off'}: ${JSON.stringify(heard)}`);
+    }
+    await tapObject(page, 'Switches/FXToggle');
+    await waitFor(page, 'the sounds off', d => object(d, 'Switches/FXToggle', { isOn: false }));
     await tapObject(page, 'PlayButton');
     await waitFor(page, 'the packs', scene('WorldSelection'));
     await page.waitForTimeout(1500);
@@ -236,8 +331,20 @@ async function main() {
     await page.keyboard.press('Escape');
     await waitFor(page, 'the packs after Escape', scene('WorldSelection'));
     await page.waitForTimeout(1500);
-    await tapObject(page, 'beginner');
-    await waitFor(page, 'the levels again', scene('LevelSelection'));
+    // The keys play as well: Tab brings the focus frame to the beginner pack, Enter opens it.
+    const focused = async () => {
+      await page.waitForTimeout(150);
+      const frame = (await dumpOf(page)).objects.find(o => o.name === 'FocusFrame');
+      return frame && frame.shown ? frame.focus : '';
+    };
+    let tabs = 0;
+    do {
+      await page.keyboard.press('Tab');
+      ++tabs;
+    } while (!(await focused()).endsWith('/beginner') && tabs < 10);
+    check((await focused()).endsWith('/beginner'), `Tab reaches the beginner pack (${tabs} presses)`);
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'the levels again, by keys', scene('LevelSelection'));
     await page.waitForTimeout(1500);
     await tapObject(page, 'LevelButton/Text', { text: '1' });
     const board = await waitFor(page, 'level 1', d => d.scene === 'Game' && d.objects.some(o => 'dx' in o) && d);
@@ -252,12 +359,29 @@ async function main() {
     const onPath = new Set(solve(settled).map(({ tile }) => `${tile.dx},${tile.dy}`));
     const spare = settled.objects.filter(o => o.active && 'dx' in o && !onPath.has(`${o.dx},${o.dy}`)).slice(0, 2);
     check(spare.length === 2, 'level 1 has fewer than two tiles off the water\'s path');
+    // The music is off: what sounds is the turn's cue, and only with the
+    // sounds on (off for the finger's turn, switched on in the settings panel
+    // for the mouse's).
     for (const [i, by] of ['finger', 'mouse'].entries()) {
       const tile = spare[i];
-      const before = tileAt(await page.evaluate(() => window.aqueduct.dump()), tile).angle;
-      await DRAG[by](page, await arcRound(page, tile.rect));
-      await waitFor(page, `tile [${tile.dx},${tile.dy}] turned a quarter clockwise by a ${by}'s drag from ${before}`,
-                    d => quarter(tileAt(d, tile).angle) === quarter(before - 90), 5);
+      const sounds = by === 'mouse';
+      if (sounds) {
+        await tapObject(page, 'SettingsButton');
+        await tapObject(page, 'SettingsPanel/SoundsToggle');
+        await waitFor(page, 'the sounds on', d => object(d, 'SettingsPanel/SoundsToggle', { isOn: true }));
+        await tapObject(page, 'SettingsPanel/CloseButton');
+        await waitFor(page, 'the settings panel closed', d => !object(d, 'SettingsPanel/CloseButton'));
+      }
+      const now = await dumpOf(page);
+      const before = tileAt(now, tile).angle, cues = player(now).oneShots;
+      const heard = await listen(page, async () => {
+        await DRAG[by](page, await arcRound(page, tile.rect));
+        await waitFor(page, `tile [${tile.dx},${tile.dy}] turned a quarter clockwise by a ${by}'s drag from ${before}`,
+                      d => quarter(tileAt(d, tile).angle) === quarter(before - 90), 5);
+      });
+      const played = player(await dumpOf(page)).oneShots - cues;
+      check(sounds ? played === 1 && heard.peak > AUDIBLE : played === 0 && heard.peak < AUDIBLE / 10,
+            `the turn by ${by} with the sounds ${sounds ? 'on' : 'off'}: ${played} cues, ${JSON.stringify(heard)}`);
     }
     {
       const [held, other] = spare;

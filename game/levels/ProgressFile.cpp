@@ -1,0 +1,154 @@
+#include "game/levels/ProgressFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "engine/AtomicFile.h"
+#include "engine/FileRead.h"
+#include "engine/Prefs.h"
+#include "game/levels/PackInfo.h"
+
+namespace ProgressFile {
+
+namespace {
+
+constexpr std::string_view kPassedPrefix = "best_passed_";
+constexpr std::string_view kMovesPrefix = "moves_";
+
+// How two records of one key combine.
+enum class Better { Unknown, Higher, Lower };
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// A level number as written in a key: digits only, no sign, no leading zero.
+bool LevelOf(std::string_view digits, const PackInfo& pack, int& level) {
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0') return false;
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return false;
+  level = std::stoi(std::string(digits));
+  return level <= static_cast<int>(pack.table.size());
+}
+
+Better BetterOf(std::string_view key) {
+  if (StartsWith(key, kPassedPrefix) && PackInfo::ByKey(key.substr(kPassedPrefix.size()))) return Better::Higher;
+  for (const PackInfo& pack : PackInfo::All())
+    if (pack.legacyProgressKey && key == pack.legacyProgressKey) return Better::Higher;
+  if (StartsWith(key, kMovesPrefix)) {
+    const std::string_view rest = key.substr(kMovesPrefix.size());
+    const size_t cut = rest.rfind('_');
+    int level = 0;
+    if (cut == std::string_view::npos) return Better::Unknown;
+    if (const PackInfo* pack = PackInfo::ByKey(rest.substr(0, cut));
+        pack && LevelOf(rest.substr(cut + 1), *pack, level))
+      return Better::Lower;
+  }
+  return Better::Unknown;
+}
+
+// An object of key -> integer at `path`, as the store keeps it. `missingIsEmpty`:
+// no file reads as no values (a store nothing was saved in yet).
+bool ReadStore(const std::string& path, bool missingIsEmpty, Entries& out, std::string& why) {
+  std::string text, reason;
+  switch (FileRead::Regular(path, FileRead::kConfigLimit, text, reason)) {
+    case FileRead::Result::Missing:
+      if (missingIsEmpty) return true;
+      why = path + ": no such file";
+      return false;
+    case FileRead::Result::Failed: why = path + ": cannot be read (" + reason + ")"; return false;
+    case FileRead::Result::Ok: break;
+  }
+  reason = Prefs::Parse(text, out);
+  if (reason.empty()) return true;
+  out.clear();
+  why = path + ": " + reason;
+  return false;
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string& why) {
+  if (AtomicFile::Replace(FileOps::System(), path, {text}, true, why)) return true;
+  why = path + ": cannot be written (" + why + ")";
+  return false;
+}
+
+}  // namespace
+
+std::string EntryError(const std::string& key, int value) {
+  if (BetterOf(key) == Better::Unknown)
+    return "\"" + key +
+           "\" is not a progress key (best_passed_<pack>, moves_<pack>_<level>; packs: " + PackInfo::KeyList() + ")";
+  if (value < 0) return "value of \"" + key + "\" is negative";
+  return {};
+}
+
+Entries Of(const Entries& values) {
+  Entries progress;
+  for (const auto& [key, value] : values)
+    if (EntryError(key, value).empty()) progress[key] = value;
+  return progress;
+}
+
+std::string Text(const Entries& progress) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : progress) doc[key] = value;
+  return doc.dump(1) + "\n";
+}
+
+bool Read(const std::string& path, Entries& out, std::string& why) {
+  out.clear();
+  Entries entries;
+  if (!ReadStore(path, false, entries, why)) return false;
+  for (const auto& [key, value] : entries)
+    if (std::string reason = EntryError(key, value); !reason.empty()) {
+      why = path + ": " + reason;
+      return false;
+    }
+  out = std::move(entries);
+  return true;
+}
+
+bool Stored(const std::string& dataDir, Entries& out, std::string& why) {
+  out.clear();
+  return ReadStore((std::filesystem::path(dataDir) / "prefs.json").string(), true, out, why);
+}
+
+Entries Gains(const Entries& stored, const Entries& incoming) {
+  Entries gains;
+  for (const auto& [key, value] : incoming) {
+    auto have = stored.find(key);
+    if (have == stored.end()) {
+      gains[key] = value;
+      continue;
+    }
+    const bool better = BetterOf(key) == Better::Lower ? value < have->second : value > have->second;
+    if (better) gains[key] = value;
+  }
+  return gains;
+}
+
+bool Write(const Entries& values, const std::string& path, std::string& why) {
+  return WriteText(path, Text(Of(values)), why);
+}
+
+int Merge(Prefs& prefs, const Entries& incoming) {
+  const Entries gains = Gains(prefs.Values(), incoming);
+  if (gains.empty()) return 0;  // the store's file stays as it is
+  return prefs.SetInts(gains) ? static_cast<int>(gains.size()) : -1;
+}
+
+std::string ExportProgressBackup(const Prefs& prefs, const std::string& dataDir, const std::string& date,
+                                 std::string& why) {
+  const bool isDate = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+                      std::all_of(date.begin(), date.end(),
+                                  [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); });
+  if (!isDate) {
+    why = "\"" + date + "\" is not a date like 2026-12-24";
+    return {};
+  }
+  const std::string path = (std::filesystem::path(dataDir) / ("progress-backup-" + date + ".json")).string();
+  return Write(prefs.Values(), path, why) ? path : std::string();
+}
+
+}  // namespace ProgressFile

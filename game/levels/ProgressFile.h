@@ -1,0 +1,62 @@
+#pragma once
+// The player's progress as a file of its own, to carry to another machine or
+// keep as a backup: a JSON object of the progress keys of the preferences
+// store and nothing else (no switches, no timers), each an integer:
+//   "best_passed_<pack>"   the highest level passed in the pack (World)
+//   the pack's older record, where it has one ("best_level_passed")
+//   "moves_<pack>_<level>" the fewest moves the level was passed in (BoardTools)
+// e.g. {"best_passed_beginner": 41, "best_passed_medium": 3}.
+//
+// Bringing a file in never undoes progress: each key keeps the better of the
+// two records, the higher for the levels passed and the lower for moves
+// (fewer moves is the better record). A file is taken whole or not at all:
+// anything but an object of known keys to integers of 0 or more refuses it.
+//
+// Reading and writing follow the store: a file is read at most 1 MiB, only a
+// regular one (engine/FileRead), and written so that no reader ever sees it
+// half-written (engine/AtomicFile). Main thread only.
+#include <map>
+#include <string>
+
+class Prefs;
+
+namespace ProgressFile {
+
+using Entries = std::map<std::string, int>;
+
+// Why `key` = `value` is not an entry of a progress file; "" when it is.
+std::string EntryError(const std::string& key, int value);
+
+// The progress among a store's values (the entries EntryError accepts).
+Entries Of(const Entries& values);
+
+// The file's text for `progress`: one key a line, in key order.
+std::string Text(const Entries& progress);
+
+// Reads the file at `path` into `out`; false with the reason in `why`, which
+// names the file ("PATH: not valid JSON").
+bool Read(const std::string& path, Entries& out, std::string& why);
+
+// The entries of `incoming` that better what `stored` holds, with the value
+// to store: what an import writes.
+Entries Gains(const Entries& stored, const Entries& incoming);
+
+// The values of the store in `dataDir` (its prefs.json) as they are on disk,
+// read without changing anything there; none when nothing was saved yet.
+// False with `why` naming the file when it cannot be read or is corrupt.
+bool Stored(const std::string& dataDir, Entries& out, std::string& why);
+
+// Writes the progress among `values` to `path`; false with `why` naming the file.
+bool Write(const Entries& values, const std::string& path, std::string& why);
+
+// Saves the gains of `incoming` over `prefs` in one write. The number of
+// keys that changed, or -1 when the store could not be written.
+int Merge(Prefs& prefs, const Entries& incoming);
+
+// A backup beside the store: writes the progress of `prefs` to
+// DATADIR/progress-backup-DATE.json (DATE as "2026-12-24") and returns that
+// path; "" with `why` when it cannot be written or DATE is not a date.
+std::string ExportProgressBackup(const Prefs& prefs, const std::string& dataDir, const std::string& date,
+                                 std::string& why);
+
+}  // namespace ProgressFile

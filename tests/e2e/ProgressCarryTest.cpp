@@ -1,0 +1,112 @@
+// Progress carried between data folders with --export-progress and
+// --import-progress: the packs show the same after the trip, an import never
+// lowers anything, and a malformed file is refused whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "support/RunGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kStore = "data/prefs.json";
+
+void WriteFile(const GameRun& run, const std::string& file, const std::string& text) {
+  std::ofstream(run.dir / file) << text;
+}
+
+// `--export-progress FILE` or `--import-progress FILE` on the run's data folder.
+int Progress(GameRun& run, const std::string& flag, const std::string& file) {
+  return run.Launch("", "", flag + " " + file, false);
+}
+
+// The "done/size" label of every pack card on the pack screen.
+std::map<std::string, std::string> PackCounts(GameRun& run) {
+  run.WriteScript("wait 3\ndump " + run.Path("packs.json") + "\n");
+  EXPECT_EQ(run.Run("--scene WorldSelection"), 0) << run.stderrText;
+  std::map<std::string, std::string> counts;
+  const nlohmann::json dump = run.Json("packs.json");
+  for (const auto& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.size() > 6 && path.ends_with("/Count") && o.contains("text")) counts[path] = o["text"];
+  }
+  return counts;
+}
+
+TEST(ProgressCarry, ThePacksShowTheSameAfterExportAndImport) {
+  GameRun from("progress-from"), to("progress-to");
+  WriteFile(from, kStore, R"({"best_passed_beginner": 41, "best_passed_hard": 7, "mute": 1, "xtimer": 3})");
+  const std::string file = from.Path("progress.json");
+  ASSERT_EQ(Progress(from, "--export-progress", file), 0) << from.stderrText;
+  EXPECT_EQ(nlohmann::json::parse(from.Read("progress.json")),
+            (nlohmann::json{{"best_passed_beginner", 41}, {"best_passed_hard", 7}}));
+
+  ASSERT_EQ(Progress(to, "--import-progress", file), 0) << to.stderrText;
+  const auto shown = PackCounts(to);
+  EXPECT_EQ(shown, PackCounts(from));
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown.at("Canvas/beginner/Count"), "41/800");
+  EXPECT_EQ(shown.at("Canvas/hard/Count"), "7/800");
+}
+
+TEST(ProgressCarry, AnImportNeverLowersAndLeavesOtherSettingsAlone) {
+  GameRun run("progress-merge");
+  WriteFile(run, kStore,
+            R"({"best_passed_beginner": 50, "best_passed_medium": 1, "moves_beginner_1": 30, "moves_beginner_2": 5,
+                "mute": 1})");
+  WriteFile(run, "older.json",
+            R"({"best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2, "moves_beginner_1": 12,
+                "moves_beginner_2": 9})");
+  ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
+  const std::string merged = run.Read(kStore);
+  // The higher level passed, the fewer moves.
+  EXPECT_EQ(nlohmann::json::parse(merged), (nlohmann::json{{"best_passed_beginner", 50},
+                                                           {"best_passed_medium", 5},
+                                                           {"best_passed_extra", 2},
+                                                           {"moves_beginner_1", 12},
+                                                           {"moves_beginner_2", 5},
+                                                           {"mute", 1}}));
+  // Nothing left to gain: the store is not even written again.
+  ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
+  EXPECT_EQ(run.Read(kStore), merged);
+}
+
+TEST(ProgressCarry, AMalformedFileIsRefusedWithTheReasonAndTheStoreUntouched) {
+  const struct {
+    const char* what;
+    std::string text;  // empty: the file is not written (or is a folder, below)
+    const char* reason;
+  } cases[] = {
+      {"not JSON", "{\"best_passed_beginner\": 3", "not valid JSON"},
+      {"an array", "[3]", "not a JSON object"},
+      {"a string value", R"({"best_passed_beginner": "3"})", "value of \"best_passed_beginner\" is not an integer"},
+      {"a fraction", R"({"best_passed_beginner": 3.5})", "value of \"best_passed_beginner\" is not an integer"},
+      {"a boolean", R"({"best_passed_beginner": true})", "value of \"best_passed_beginner\" is not an integer"},
+      {"out of range", R"({"best_passed_beginner": 4294967296})", "value of \"best_passed_beginner\" is out of range"},
+      {"negative", R"({"best_passed_hard": -2})", "value of \"best_passed_hard\" is negative"},
+      {"a setting", R"({"best_passed_hard": 2, "mute": 1})", "\"mute\" is not a progress key"},
+      {"an unknown pack", R"({"best_passed_expert": 2})", "\"best_passed_expert\" is not a progress key"},
+      {"a NUL byte", std::string("{}") + '\0' + R"({"best_passed_hard": 9})", "holds a NUL byte"},
+      {"missing", "", "no such file"},
+      {"a folder", "", "cannot be read (not a regular file)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun run("progress-bad");
+    const std::string store = R"({"best_passed_hard": 5, "mute": 1})";
+    WriteFile(run, kStore, store);
+    const std::string file = run.Path("progress.json");
+    if (!c.text.empty()) WriteFile(run, "progress.json", c.text);
+    if (std::string(c.what) == "a folder") fs::create_directory(file);
+    EXPECT_EQ(Progress(run, "--import-progress", file), 2);
+    EXPECT_NE(run.stderrText.find(file + ": " + c.reason), std::string::npos) << run.stderrText;
+    EXPECT_EQ(run.Read(kStore), store);
+  }
+}
+
+}  // namespace

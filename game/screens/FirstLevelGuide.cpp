@@ -21,13 +21,11 @@
 #include "game/levels/World.h"
 
 namespace {
-constexpr float kTapCycle = 1.4f;     // seconds from one shown tap to the next
+constexpr float kTapCycle = 1.4f;      // seconds from one shown tap to the next
 constexpr float kStepSeconds = 0.05f;  // the hand moves 20 times a second
-constexpr float kLineSize = 26.f;  // canvas units
+constexpr float kLineSize = 26.f;      // canvas units
 constexpr int kGuideLayer = BoardTemplates::kFireworks + 1;
 const Color kCream = Color::Hex(0xfff4e0);
-
-Party* ThePlay() { return Engine::Current().FindObjectOfType<Party>(); }
 
 // A canvas height as a world height where the camera rests (the scene may be
 // sliding in as the guide is made: the camera is not there yet).
@@ -43,6 +41,7 @@ float CanvasPerUnit() {
 }  // namespace
 
 void FirstLevelGuide::Start() {
+  m_passSeen = true;  // nothing to watch for, unless the guide shows
   if (!Intent::world || Intent::world->Key() != "beginner" || Intent::level_id != 1) return;
   Prefs& prefs = Prefs::Current();
   if (prefs.GetInt(kDoneKey) == 1) return;
@@ -71,6 +70,7 @@ void FirstLevelGuide::Start() {
   text->sortingOrder = kGuideLayer;
   m_line = line;
   m_showing = true;
+  m_passSeen = false;
   Log::Info("guide: shown on beginner 1");
   // The hand comes once the start-up turns are over.
   Engine::Current().Invoke(&gameObject(), Pipe::kStartTurnSeconds + 0.1f, [this] { Step(); });
@@ -119,8 +119,13 @@ void FirstLevelGuide::Dismiss() {
 
 void FirstLevelGuide::Update() {
   Engine& e = Engine::Current();
-  Party* play = ThePlay();
-  if (play && play->over && Prefs::Current().GetInt(kDoneKey) != 1) Prefs::Current().SetInt(kDoneKey, 1);
+  // Until the pass is seen: then there is nothing left to watch for.
+  if (m_passSeen) return;
+  if (!m_play) m_play = e.FindObjectOfType<Party>();
+  if (Party* play = m_play; play && play->over) {
+    m_passSeen = true;
+    if (Prefs::Current().GetInt(kDoneKey) != 1) Prefs::Current().SetInt(kDoneKey, 1);
+  }
   if (!m_showing) return;
   if (e.Pointer().held || !e.KeysPressedThisFrame().empty()) {
     Dismiss();

@@ -15,6 +15,8 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 
+class Party;
+
 class FirstLevelGuide : public Behaviour {
  public:
   static constexpr const char* kDoneKey = "guide_done";
@@ -34,6 +36,8 @@ class FirstLevelGuide : public Behaviour {
   bool m_tapped = false;
   float m_handAt = 0;  // seconds into the tap's cycle
   ObjectRef m_hand, m_ring, m_line;
+  Handle<Party> m_play;
+  bool m_passSeen = false;
   Vec2 m_handRest;
   int m_cellX = -1, m_cellY = -1;
 };

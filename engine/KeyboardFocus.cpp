@@ -92,6 +92,7 @@ void KeyboardFocus::ShowFrame(const RectF& rect) {
 }
 
 void KeyboardFocus::FocusOn(const Stop& stop) {
+  // A taker's frame may have moved since its stop was found (it just took a key).
   m_focused = stop.object;
   ShowFrame(stop.taker ? stop.taker->FocusRect().value_or(stop.rect) : stop.rect);
 }
@@ -159,7 +160,5 @@ void KeyboardFocus::Follow() {
     m_focused = nullptr;
     return;
   }
-  const RectF rect = current->taker ? current->taker->FocusRect().value_or(current->rect) : current->rect;
-  if (rect.x != frame->rect.x || rect.y != frame->rect.y || rect.w != frame->rect.w || rect.h != frame->rect.h)
-    frame->rect = rect;
+  frame->rect = current->rect;  // a taker's stop is where its frame goes now
 }

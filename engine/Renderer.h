@@ -47,6 +47,9 @@ class Renderer {
   // Makes a sprite ready to draw at `size` (canvas units): throws what drawing
   // it would throw (AssetError for a missing or broken picture).
   virtual void Preload(const std::string& /*sprite*/, Vec2 /*size*/) {}
+  // As Preload, for a sprite the frame hides whole (under a full-screen
+  // cover): what it throws is the same, but it need not be held.
+  virtual void PreloadHidden(const std::string& sprite, Vec2 size) { Preload(sprite, size); }
 
   // --- repainting part of a frame (RetainedFrame.h) ---
   // The output's size in pixels (nothing where there is no output).
@@ -65,6 +68,13 @@ class Renderer {
                                  float /*rotationDeg*/, Color /*tint*/, float /*fill*/, bool /*opaque*/) {
     return {};
   }
+  // The output pixels DrawRect(rect, c) overwrites whatever lies under them
+  // (an opaque colour); none for any other.
+  virtual PixelRect OpaqueRectPixels(const RectF& /*rect*/, Color /*c*/) { return {}; }
+  // The frame about to be drawn hides the whole output under one opaque
+  // command (a full-screen ad), and the last one drawn did not: what lies
+  // under it is not shown, and its pictures may be let go once it is drawn.
+  virtual void OutputCovered() {}
   // From now on nothing is drawn outside `area` (output pixels; every clip is
   // narrowed to it); none: the whole output again.
   virtual void BeginArea(std::optional<PixelRect> /*area*/) {}

@@ -50,9 +50,10 @@ void RetainedFrame::Measure(const FrameCommands& frame, size_t group, size_t com
   const DrawCommand& c = frame.commands[command];
   const DrawGroup& g = frame.groups[group];
   // Drawn or not (off the output, under an opaque picture), a new picture is
-  // made now: a broken one stops the frame as drawing it would.
+  // made ready once the frame is measured (Preload): a broken one stops the
+  // frame as drawing it would.
   if (c.kind == DrawCommand::Kind::Sprite && c.color.a > 0.f && c.size.x > 0.f && c.size.y > 0.f)
-    target.Preload(c.name, c.size);
+    m_preload.push_back(command);
   RectF canvas;
   PixelRect px;
   if (CanvasBounds(c, target, canvas)) {
@@ -61,10 +62,29 @@ void RetainedFrame::Measure(const FrameCommands& frame, size_t group, size_t com
     px = px.Intersect(m_output);
   }
   m_nextBounds.command[command] = px;
-  m_nextBounds.cover[command] =
-      c.kind == DrawCommand::Kind::Sprite && c.opaque && !g.clip && !px.Empty()
-          ? target.OpaquePixels(c.name, c.at, c.size, c.rotation, c.color, c.fill, c.opaque)
-          : PixelRect{};
+  PixelRect& cover = m_nextBounds.cover[command];
+  cover = {};
+  if (g.clip || px.Empty()) return;
+  if (c.kind == DrawCommand::Kind::Sprite && c.opaque)
+    cover = target.OpaquePixels(c.name, c.at, c.size, c.rotation, c.color, c.fill, c.opaque);
+  else if (c.kind == DrawCommand::Kind::Rect)
+    cover = target.OpaqueRectPixels({c.at.x, c.at.y, c.size.x, c.size.y}, c.color);
+}
+
+void RetainedFrame::Preload(const FrameCommands& frame, Renderer& target) {
+  for (size_t k : m_preload) {
+    const DrawCommand& c = frame.commands[k];
+    if (k < m_hidden)
+      target.PreloadHidden(c.name, c.size);
+    else
+      target.Preload(c.name, c.size);
+  }
+}
+
+size_t RetainedFrame::CoveredBelow() const {
+  for (size_t k = m_nextBounds.cover.size(); k-- > 0;)
+    if (!m_nextBounds.cover[k].Empty() && m_nextBounds.cover[k].Contains(m_output)) return k;
+  return 0;
 }
 
 void RetainedFrame::FinishGroupBounds(const FrameCommands& frame, size_t group) {
@@ -103,6 +123,7 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
   m_nextBounds.group.assign(next.groups.size(), PixelRect{});
   m_shownMatched.assign(m_shown.groups.size(), 0);
   m_pairs.clear();
+  m_preload.clear();
   m_cursor = 0;
   m_indexBuilt = false;
 
@@ -151,6 +172,8 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
     }
     FinishGroupBounds(next, gi);
   }
+  m_hidden = CoveredBelow();
+  Preload(next, target);
   if (!comparable) return false;
 
   for (size_t si = 0; si < m_shown.groups.size(); ++si)
@@ -194,7 +217,8 @@ void RetainedFrame::GrowOverResampled(const FrameCommands& frame, Renderer& targ
       for (size_t gi = 0; gi < frame.groups.size(); ++gi) {
         if (!m_nextBounds.group[gi].Overlaps(m_damage.Areas()[i])) continue;
         const DrawGroup& g = frame.groups[gi];
-        for (uint32_t k = g.first; k < g.first + g.count; ++k) {
+        // What the output's cover hides is not drawn at all.
+        for (uint32_t k = std::max(g.first, static_cast<uint32_t>(m_hidden)); k < g.first + g.count; ++k) {
           const PixelRect& b = m_nextBounds.command[k];
           if (b.Overlaps(m_damage.Areas()[i]) && !m_damage.Areas()[i].Contains(b) &&
               Resampled(frame.commands[k], target)) {
@@ -277,6 +301,10 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
   const bool sameBackground = m_valid && background == m_background;
   bool parts = Diff(next, target) && sameBackground;
   m_valid = false;
+  // Told before the frame is drawn, so only what it shows counts as drawn.
+  const bool covered = m_hidden > 0;
+  if (covered && !m_covered) target.OutputCovered();
+  m_covered = covered;
   const uint64_t before = target.PictureGeneration();
   if (parts) {
     if (!m_damage.Empty()) DrawAreas(next, target, background);

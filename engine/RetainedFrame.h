@@ -10,7 +10,10 @@
 // (DamageRegion.h). Each one is filled with the background and every command
 // that meets it is played again, clipped to it, so the result equals a whole
 // redraw pixel for pixel; a rectangle an opaque picture covers starts from
-// that picture, without the fill and what lies under it. A picture the renderer resamples comes out other
+// that picture (or opaque fill), without the fill and what lies under it.
+// When one covers the whole output, the renderer hears of it
+// (Renderer::OutputCovered) as the frame starts to: what it hides need not be
+// held. A picture the renderer resamples comes out other
 // when clipped, so a rectangle that cuts one grows to hold all of it.
 //
 // The whole frame is drawn instead on the first frame, after Forget() (a
@@ -39,7 +42,10 @@ class RetainedFrame {
   // left holding what was shown before, for the recorder to reuse).
   const Repaint& Draw(FrameCommands& next, Renderer& target, Color background, bool partial);
   // The next Draw draws the whole frame.
-  void Forget() { m_valid = false; }
+  void Forget() {
+    m_valid = false;
+    m_covered = false;
+  }
   // Draws the shown frame again, whole (tests hold it against one drawn in parts).
   void RedrawWhole(Renderer& target);
 
@@ -69,6 +75,11 @@ class RetainedFrame {
   int FindShown(const DrawGroup& g);
   // Widens the damage until no resampled picture is cut by it.
   void GrowOverResampled(const FrameCommands& frame, Renderer& target);
+  // The last command of the next frame that overwrites the whole output
+  // (all before it are hidden); 0 for none.
+  size_t CoveredBelow() const;
+  // Makes the new pictures Measure found ready (Renderer::Preload).
+  void Preload(const FrameCommands& frame, Renderer& target);
   // Draws every command; with their bounds, as one area the output's size.
   void DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target, Color background);
   void DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, Renderer& target,
@@ -78,6 +89,7 @@ class RetainedFrame {
   FrameCommands m_shown;
   Bounds m_shownBounds, m_nextBounds;
   bool m_valid = false;
+  bool m_covered = false;  // the shown frame's output is hidden whole under one opaque command
   Color m_background;
   PixelRect m_output;
   uint64_t m_generation = 0;
@@ -90,5 +102,7 @@ class RetainedFrame {
   std::vector<std::pair<int, int>> m_pairs;  // (next group, shown group) in next order
   std::vector<int> m_lis;
   DamageRegion m_damage;
+  std::vector<size_t> m_preload;  // the new sprites Measure found
+  size_t m_hidden = 0;  // the next frame's commands before this one are hidden (CoveredBelow)
   Repaint m_repaint;
 };

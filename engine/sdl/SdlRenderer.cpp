@@ -190,7 +190,7 @@ SdlRenderer::Raster& SdlRenderer::SpriteRaster(const std::string& sprite, int w,
   auto& list = m_rasters[sprite];
   // Reuse a raster within 20% of the wanted size: a pulse doesn't re-rasterise.
   for (auto& r : list)
-    if (r.w >= w * 0.8f && r.w <= w * 1.25f && r.h >= h * 0.8f && r.h <= h * 1.25f) return r;
+    if (Reusable(r, w, h)) return r;
   SDL_Texture* tex = MakeTexture(sprite, w, h);
   if (list.size() >= kMaxRastersPerSprite) {
     SDL_DestroyTexture(list.front().texture);
@@ -206,6 +206,29 @@ void SdlRenderer::Preload(const std::string& sprite, Vec2 size) {
              std::max(1, static_cast<int>(std::lround(size.y * m_scale))));
 }
 
+void SdlRenderer::PreloadHidden(const std::string& sprite, Vec2 size) {
+  const int w = std::max(1, static_cast<int>(std::lround(size.x * m_scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(size.y * m_scale)));
+  // One the cache holds is made as it shows, if it ever does.
+  if (HasRaster(sprite, w, h) || !Cached(sprite, w, h)) Preload(sprite, size);
+}
+
+bool SdlRenderer::HasRaster(const std::string& sprite, int w, int h) const {
+  auto it = m_rasters.find(sprite);
+  if (it == m_rasters.end()) return false;
+  for (const Raster& r : it->second)
+    if (Reusable(r, w, h)) return true;
+  return false;
+}
+
+bool SdlRenderer::Cached(const std::string& sprite, int w, int h) {
+  if (!m_cache || !m_cache->Usable()) return false;
+  const Picture& picture = PictureOf(sprite);
+  int cw = 0, ch = 0;
+  // As MakeTexture takes it: an entry of another size does for a picture of fixed proportions only.
+  return m_cache->Has({sprite, w, h, picture.hash}, &cw, &ch) && (!picture.sizable || (cw == w && ch == h));
+}
+
 SdlRenderer::Raster& SdlRenderer::UsedRaster(const std::string& sprite, Vec2 size, int w, int h) {
   Raster& raster = SpriteRaster(sprite, w, h);
   if (raster.drawnIn != m_generation) {
@@ -216,16 +239,19 @@ SdlRenderer::Raster& SdlRenderer::UsedRaster(const std::string& sprite, Vec2 siz
 }
 
 bool SdlRenderer::PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
-                              SpriteBlit& out) {
+                              SpriteBlit& out, bool withRaster) {
   if (size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return false;
   // Whole pixels: a picture rasterised for its size is copied one to one.
   const int w = std::max(1, static_cast<int>(std::lround(size.x * m_scale)));
   const int h = std::max(1, static_cast<int>(std::lround(size.y * m_scale)));
-  Raster& raster = UsedRaster(sprite, size, w, h);
-  out.texture = raster.texture;
-  // A raster reused for a size near its own (a pulse) is not the drawn size.
-  int tw = raster.w, th = raster.h;
-  SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th);
+  int tw = w, th = h;
+  if (withRaster) {
+    Raster& raster = UsedRaster(sprite, size, w, h);
+    out.texture = raster.texture;
+    // A raster reused for a size near its own (a pulse) is not the drawn size.
+    tw = raster.w, th = raster.h;
+    SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th);
+  }
   fill = std::min(fill, 1.f);
   const float cx = m_offsetX + centre.x * m_scale, cy = m_offsetY + centre.y * m_scale;
   out.src = {0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
@@ -465,10 +491,29 @@ void SdlRenderer::ClearArea(Color background) {
   if (!m_clippedAway) FillBackground(background, m_area.has_value());
 }
 
+PixelRect SdlRenderer::OpaqueRectPixels(const RectF& rect, Color c) {
+  if (c.a < 1.f || rect.w <= 0.f || rect.h <= 0.f) return {};
+  // SDL fills from the truncated corner for the truncated size: whole edges
+  // are exact, any other is taken a pixel in.
+  auto inner = [](float from, float size, int& lo, int& hi) {
+    const float a = std::round(from), b = std::round(from + size);
+    const bool whole = std::fabs(from - a) < 1e-3f && std::fabs(size - std::round(size)) < 1e-3f;
+    lo = static_cast<int>(whole ? a : std::ceil(from));
+    hi = static_cast<int>(whole ? b : std::floor(from + size) - 1);
+  };
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  inner(m_offsetX + rect.x * m_scale, rect.w * m_scale, x0, x1);
+  inner(m_offsetY + rect.y * m_scale, rect.h * m_scale, y0, y1);
+  if (x0 < 0 || y0 < 0 || x1 <= x0 || y1 <= y0) return {};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(Output());
+}
+
 PixelRect SdlRenderer::OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
                                     float fill, bool opaque) {
   SpriteBlit b;
-  if (!opaque || tint.a < 1.f || !PlaceSprite(sprite, centre, size, rotationDeg, fill, b) || b.angle != 0) return {};
+  // Where it lands, whatever raster draws it: one hidden whole makes none.
+  if (!opaque || tint.a < 1.f || !PlaceSprite(sprite, centre, size, rotationDeg, fill, b, false) || b.angle != 0)
+    return {};
   return PixelRect{b.dst.x, b.dst.y, b.dst.w, b.dst.h}.Intersect(Output());
 }
 
@@ -476,6 +521,16 @@ PixelRect SdlRenderer::OpaquePixels(const std::string& sprite, Vec2 centre, Vec2
 
 void SdlRenderer::SceneLoaded(const std::string& scene) {
   m_scene = scene;
+  StartVisit();
+}
+
+void SdlRenderer::OutputCovered() {
+  // What the cover hides comes back from the raster cache as it shows again;
+  // without one it would be rasterised again, so it is kept.
+  if (m_cache && m_cache->Usable()) StartVisit();
+}
+
+void SdlRenderer::StartVisit() {
   ++m_generation;
   m_copies.Visit(m_generation);
   m_releasePending = true;

@@ -19,8 +19,12 @@
 // Lifecycle of a texture: made on the first draw that needs it; marked with
 // the scene visit (generation) it was last drawn in. SceneLoaded() starts a
 // new visit; once the new scene has drawn its first frame (FrameDrawn), the
-// textures of pictures and texts it did not draw are destroyed. Nothing is
-// held twice: the surface a texture is made from goes at once.
+// textures of pictures and texts it did not draw are destroyed. A frame that
+// hides the whole output under one opaque command starts a visit too
+// (OutputCovered): what lies under a full-screen ad goes, where the raster
+// cache gives it back as it shows again, and is not made while hidden
+// (PreloadHidden). Nothing is held twice: the surface a texture is made from
+// goes at once.
 //
 // Warming: the first time a picture is drawn in a visit, its canvas size is
 // recorded for the scene in the cache's scene index (RasterIndex). While the
@@ -80,6 +84,8 @@ class SdlRenderer : public Renderer {
   PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
   PixelRect PixelsOf(const RectF& canvas) const override;
   bool ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) override;
+  PixelRect OpaqueRectPixels(const RectF& rect, Color c) override;
+  void OutputCovered() override;
   PixelRect OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
                          bool opaque) override;
   void BeginArea(std::optional<PixelRect> area) override;
@@ -88,6 +94,9 @@ class SdlRenderer : public Renderer {
 
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
   void Preload(const std::string& sprite, Vec2 canvasSize) override;
+  // A hidden picture the raster cache holds is made only as it shows (none
+  // under a full-screen ad); any other as Preload makes it.
+  void PreloadHidden(const std::string& sprite, Vec2 canvasSize) override;
 
   // The textures alive, of pictures and of texts.
   size_t TextureCount() const;
@@ -119,6 +128,15 @@ class SdlRenderer : public Renderer {
   // The picture's SVG, read once; throws AssetError.
   const Picture& PictureOf(const std::string& sprite);
   Raster& SpriteRaster(const std::string& sprite, int w, int h);
+  // A raster within 20% of w x h is drawn for it: a pulse doesn't re-rasterise.
+  static bool Reusable(const Raster& r, int w, int h) {
+    return r.w >= w * 0.8f && r.w <= w * 1.25f && r.h >= h * 0.8f && r.h <= h * 1.25f;
+  }
+  bool HasRaster(const std::string& sprite, int w, int h) const;
+  // Whether the raster cache holds the picture as MakeTexture would take it.
+  bool Cached(const std::string& sprite, int w, int h);
+  // A new scene visit: what the next frame does not draw goes once it is drawn.
+  void StartVisit();
   // The raster a draw at `size` (canvas units, w x h pixels) uses, marked as
   // drawn in this scene visit and recorded in the scene index.
   Raster& UsedRaster(const std::string& sprite, Vec2 size, int w, int h);
@@ -133,9 +151,10 @@ class SdlRenderer : public Renderer {
     SDL_Rect src{}, dst{};
     double angle = 0;  // clockwise degrees; 0: a straight copy
   };
-  // False when it draws nothing.
+  // False when it draws nothing. `withRaster` false: only where it lands
+  // (no texture, src as for a raster of the drawn size).
   bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
-                   SpriteBlit& out);
+                   SpriteBlit& out, bool withRaster = true);
   // Whether `b` may be drawn from a copy of its raster fitted to its size and
   // turned by `quarters` (a square picture at a quarter turn, or a resized one).
   bool FitsInPlace(const SpriteBlit& b, int& quarters) const;

@@ -2,7 +2,8 @@
 // cache folder: a second launch draws the same frame without rasterising, a
 // damaged entry or a changed picture is rasterised again, a folder it can't
 // use changes nothing on the screen, a scene change lets the last scene's
-// textures go, and idle warming fills the cache for the other scenes.
+// textures go, so does a full-screen cover what it hides, and idle warming
+// fills the cache for the other scenes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -221,6 +222,26 @@ TEST_F(RasterCacheDraw, TheLastScenesTexturesGoOnceTheNextHasDrawnItsFirstFrame)
   EXPECT_EQ(SvgRaster::Count() - count, 1);
   EXPECT_EQ(s.Draw().Cache()->Hits() - hits, 1);
   EXPECT_EQ(s.Draw().TextureCount(), 3u);
+}
+
+TEST_F(RasterCacheDraw, WhatAFullScreenCoverHidesGoesAndComesBackFromTheCacheTheSame) {
+  Session s(cache.Path());
+  const std::vector<uint8_t> open = s.Enter("One");
+  ASSERT_EQ(s.Draw().TextureCount(), 3u) << "backdrop, tile, label";
+  GameObject* c = NewCanvas();
+  GameObject* cover = s.engine->CreateObject("Cover", c);
+  cover->AddBehaviour<Image>("", Vec2{720, 1280}, Color{0.1f, 0.1f, 0.2f, 1});
+  const std::vector<uint8_t> covered = s.Frame();
+  EXPECT_EQ(s.Draw().TextureCount(), 0u) << "nothing under the cover is held";
+  EXPECT_NE(covered, open);
+
+  const int rasterised = SvgRaster::Count();
+  const int hits = s.Draw().Cache()->Hits();
+  cover->SetActive(false);
+  EXPECT_EQ(s.Frame(), open);
+  EXPECT_EQ(s.Draw().TextureCount(), 3u);
+  EXPECT_EQ(SvgRaster::Count(), rasterised);
+  EXPECT_EQ(s.Draw().Cache()->Hits() - hits, 2) << "the backdrop and the tile";
 }
 
 TEST_F(RasterCacheDraw, AnEntryOfThePicturesOwnProportionsIsRasterisedAgainAtTheDrawnOnes) {

@@ -17,6 +17,7 @@
 #include "game/screens/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/FreedMemory.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/CacheHome.h"
@@ -128,6 +129,9 @@ struct RunState {
   void Pace(double started) {
     Engine& engine = session->engine;
     if (o.headless) return;
+    // The frame is shown: what the renderer let go goes back to the system
+    // in the time left before the next one.
+    FreedMemory::ReturnIfNoted();
     if (engine.Idle() && !scriptRunning) {
       // Nothing moves: a little background work (pictures for other
       // screens), then sleep until an event or the next timer.

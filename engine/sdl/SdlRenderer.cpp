@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/Assets.h"
+#include "engine/FreedMemory.h"
 #include "engine/Hash64.h"
 #include "engine/Log.h"
 #include "engine/sdl/RasterWarmer.h"
@@ -564,6 +565,7 @@ void SdlRenderer::ReleaseUndrawn() {
   }
   if (pictures > 0) ++m_pictureGeneration;  // and the copies made from them
   const size_t copies = pictures > 0 ? 0 : m_copies.ReleaseUnused();
+  if (pictures + texts + copies > 0) FreedMemory::Note();
   if (pictures + texts + copies > 0)
     Log::Info("renderer: released " + std::to_string(pictures) + " pictures and " + std::to_string(texts) +
               " texts the scene does not draw" +

@@ -14,6 +14,7 @@
 #include "engine/Assets.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/FreedMemory.h"
 #include "engine/Hash64.h"
 #include "engine/Image.h"
 #include "engine/Prefs.h"
@@ -231,8 +232,10 @@ TEST_F(RasterCacheDraw, WhatAFullScreenCoverHidesGoesAndComesBackFromTheCacheThe
   GameObject* c = NewCanvas();
   GameObject* cover = s.engine->CreateObject("Cover", c);
   cover->AddBehaviour<Image>("", Vec2{720, 1280}, Color{0.1f, 0.1f, 0.2f, 1});
+  FreedMemory::ReturnIfNoted();
   const std::vector<uint8_t> covered = s.Frame();
   EXPECT_EQ(s.Draw().TextureCount(), 0u) << "nothing under the cover is held";
+  EXPECT_TRUE(FreedMemory::ReturnIfNoted()) << "and the idle window gives their memory back";
   EXPECT_NE(covered, open);
 
   const int rasterised = SvgRaster::Count();

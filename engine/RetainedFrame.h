@@ -27,19 +27,25 @@
 
 #include "engine/DamageRegion.h"
 #include "engine/FrameRecorder.h"
+#include "engine/StillLayers.h"
 
 class RetainedFrame {
  public:
   struct Repaint {
     bool whole = false;            // the whole output was drawn
     std::vector<PixelRect> areas;  // otherwise only these (none: nothing changed)
+    size_t restored = 0;           // of them, started from kept still pixels (StillLayers.h)
+    size_t kept = 0;               // of them, filled a new layer on the way
   };
 
   // Draws `next` on `target`; `next` becomes the shown frame (and `next` is
   // left holding what was shown before, for the recorder to reuse).
   const Repaint& Draw(FrameCommands& next, Renderer& target, Color background, bool partial);
   // The next Draw draws the whole frame.
-  void Forget() { m_valid = false; }
+  void Forget() {
+    m_valid = false;
+    m_still.Clear();
+  }
   // Draws the shown frame again, whole (tests hold it against one drawn in parts).
   void RedrawWhole(Renderer& target);
 
@@ -65,14 +71,27 @@ class RetainedFrame {
   bool Diff(const FrameCommands& next, Renderer& target);
   void Measure(const FrameCommands& frame, size_t group, size_t command, Renderer& target);
   void FinishGroupBounds(const FrameCommands& frame, size_t group);
-  void DamageGroup(const FrameCommands& frame, const Bounds& bounds, size_t group);
+  // Adds damage a drawable made: its group's index in the next frame and in the shown one (-1: none).
+  void Damage(const PixelRect& r, int next, int shown);
+  void DamageGroup(const FrameCommands& frame, const Bounds& bounds, size_t group, int next, int shown);
   int FindShown(const DrawGroup& g);
   // Widens the damage until no resampled picture is cut by it.
   void GrowOverResampled(const FrameCommands& frame, Renderer& target);
   // Draws every command; with their bounds, as one area the output's size.
   void DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target, Color background);
+  // How an area's repaint starts: from a layer's pixels, then its top and
+  // what lies above; or from scratch, filling a new layer on the way.
+  struct AreaStart {
+    StillLayers::Layer* from = nullptr;
+    StillLayers::Layer* keep = nullptr;
+  };
+  // The last opaque picture that covers all of `area`: false for none.
+  static bool Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, size_t& group,
+                    uint32_t& command);
   void DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, Renderer& target,
-                Color background);
+                Color background, AreaStart start);
+  // Widens the areas a new layer will be made for (StillLayers::kMargin).
+  void PlanStill(const FrameCommands& frame, Renderer& target);
   void DrawAreas(const FrameCommands& frame, Renderer& target, Color background);
 
   FrameCommands m_shown;
@@ -90,5 +109,10 @@ class RetainedFrame {
   std::vector<std::pair<int, int>> m_pairs;  // (next group, shown group) in next order
   std::vector<int> m_lis;
   DamageRegion m_damage;
+  std::vector<StillLayers::Change> m_changes;
+  bool m_comparable = false;
   Repaint m_repaint;
+
+  StillLayers m_still;
+  bool m_keeping = true;  // false once the output could not be read back
 };

@@ -6,8 +6,9 @@
 //    resting at 90 degrees, or pulsing there: at sizes around its raster's).
 //    The copy is then copied one to one. A quarter turn only moves pixels,
 //    and the resizing is SDL's own, onto a picture of the same format (the
-//    renderer asks for turned ones: a picture only resized SDL resizes as it
-//    draws it, there being as many sizes as frames of a growing ring);
+//    renderer asks for turned ones and small ones: a larger picture only
+//    resized SDL resizes as it draws it, there being as many sizes as frames
+//    of a growing ring);
 //  - turned in steps: a raster at its drawn size turned by a whole number of
 //    kTurnStepDeg steps (a spinning particle), filtered from the fitted
 //    picture once; every draw at that step uses it, so it is always the same.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Assets.h"
 #include "engine/Hash64.h"
@@ -249,8 +250,11 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   bool turn = b.angle != 0;
   int quarters = 0;
   // Resized only (a pulse, a ring growing), SDL resizes it as it draws: a
-  // copy for every size it passes through would be held for little.
-  if (whole && FitsInPlace(b, quarters) && quarters != 0)
+  // copy for every size it passes through would be held for little. A small
+  // one (a drop growing as it flies) is copied all the same: its copies cost
+  // next to nothing, and SDL makes a picture of its own to resize into on
+  // every draw.
+  if (whole && FitsInPlace(b, quarters) && (quarters != 0 || b.dst.w * b.dst.h <= kSmallCopyPixels))
     if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters)) {
       texture = fitted;
       turn = false;
@@ -463,6 +467,34 @@ void SdlRenderer::BeginArea(std::optional<PixelRect> area) {
 void SdlRenderer::ClearArea(Color background) {
   ApplyClip(nullptr);
   if (!m_clippedAway) FillBackground(background, m_area.has_value());
+}
+
+namespace {
+// Whether the rows of `area` can be copied in and out of `surface` as they are.
+bool CopiesRowsOf(const SDL_Surface* surface, const PixelRect& area) {
+  return surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface) && area.x >= 0 && area.y >= 0 &&
+         area.Right() <= surface->w && area.Bottom() <= surface->h;
+}
+uint32_t* RowOf(SDL_Surface* surface, int x, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+}
+}  // namespace
+
+bool SdlRenderer::ReadPixels(const PixelRect& area, uint32_t* into) {
+  if (!CopiesRowsOf(m_outputSurface, area)) return false;
+  SDL_RenderFlush(m_renderer);  // what is queued lands first
+  const size_t row = static_cast<size_t>(area.w) * sizeof(uint32_t);
+  for (int y = 0; y < area.h; ++y)
+    std::memcpy(into + static_cast<ptrdiff_t>(y) * area.w, RowOf(m_outputSurface, area.x, area.y + y), row);
+  return true;
+}
+
+void SdlRenderer::WritePixels(const PixelRect& area, const uint32_t* from, int stride) {
+  if (!CopiesRowsOf(m_outputSurface, area)) return;
+  SDL_RenderFlush(m_renderer);
+  const size_t row = static_cast<size_t>(area.w) * sizeof(uint32_t);
+  for (int y = 0; y < area.h; ++y)
+    std::memcpy(RowOf(m_outputSurface, area.x, area.y + y), from + static_cast<ptrdiff_t>(y) * stride, row);
 }
 
 PixelRect SdlRenderer::OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,

@@ -251,14 +251,20 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   int quarters = 0;
   // Resized only (a pulse, a ring growing), SDL resizes it as it draws: a
   // copy for every size it passes through would be held for little. A small
-  // one (a drop growing as it flies) is copied all the same: its copies cost
-  // next to nothing, and SDL makes a picture of its own to resize into on
-  // every draw.
-  if (whole && FitsInPlace(b, quarters) && (quarters != 0 || b.dst.w * b.dst.h <= kSmallCopyPixels))
-    if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters)) {
+  // one drawn at a size again and again (drops growing as they fly) is
+  // copied all the same: its copies cost next to nothing, and SDL makes a
+  // picture of its own to resize into on every draw.
+  if (whole && FitsInPlace(b, quarters)) {
+    SDL_Texture* fitted = nullptr;
+    if (quarters != 0)
+      fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters);
+    else if (b.dst.w * b.dst.h <= kSmallCopyPixels)
+      fitted = Copies().FittedOnDemand(b.texture, b.dst.w, b.dst.h);
+    if (fitted) {
       texture = fitted;
       turn = false;
     }
+  }
   int steps = 0;
   if (turn && whole && OnTurnStep(b.angle, steps)) {
     int tw = 0, th = 0;

@@ -12,6 +12,9 @@
 // redraw pixel for pixel; a rectangle an opaque picture covers starts from
 // that picture, without the fill and what lies under it. A picture the renderer resamples comes out other
 // when clipped, so a rectangle that cuts one grows to hold all of it.
+// Where one drawable keeps changing over still ones, the pixels under it are
+// kept aside (StillLayers.h): a rectangle inside such a layer starts from them
+// and plays only that drawable and what lies above it.
 //
 // The whole frame is drawn instead on the first frame, after Forget() (a
 // resized window), when the target cannot keep its pixels between frames

@@ -347,8 +347,18 @@ bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, flo
 
 void SdlRenderer::DrawRect(const RectF& r, Color c) {
   if (m_clippedAway) return;
+  const SDL_FRect dst{m_offsetX + r.x * m_scale, m_offsetY + r.y * m_scale, r.w * m_scale, r.h * m_scale};
+  if (ToByte(c.a) < 255 && CanBlendTintedOnto(m_outputSurface)) {
+    // Blended by our own fill (a dimmed screen is most of a frame to SDL),
+    // placed as SDL's software renderer places it: truncated, a pixel at least.
+    SDL_RenderFlush(m_renderer);
+    const SDL_Rect px{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                      std::max(static_cast<int>(dst.h), 1)};
+    BlendFill(m_outputSurface, px, m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH}, ToByte(c.r), ToByte(c.g),
+              ToByte(c.b), ToByte(c.a));
+    return;
+  }
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_FRect dst{m_offsetX + r.x * m_scale, m_offsetY + r.y * m_scale, r.w * m_scale, r.h * m_scale};
   SDL_RenderFillRectF(m_renderer, &dst);
 }
 

@@ -80,6 +80,12 @@ class Renderer {
   virtual void BeginArea(std::optional<PixelRect> /*area*/) {}
   // Fills the area begun as Clear(background) fills the whole output.
   virtual void ClearArea(Color /*background*/) {}
+  // Copies the output's pixels in `area` (inside the output) into `into`, row
+  // by row, one value a pixel in the output's own format, everything drawn
+  // so far included; false where the output can't be read so.
+  virtual bool ReadPixels(const PixelRect& /*area*/, uint32_t* /*into*/) { return false; }
+  // Puts such pixels back over `area`: `from` holds `stride` values a row.
+  virtual void WritePixels(const PixelRect& /*area*/, const uint32_t* /*from*/, int /*stride*/) {}
   // Changes whenever a command drawn before could come out other than it did:
   // the output was resized, a cached picture was dropped.
   virtual uint64_t PictureGeneration() const { return 0; }

@@ -94,9 +94,16 @@ void RetainedFrame::FinishGroupBounds(const FrameCommands& frame, size_t group) 
   m_nextBounds.group[group] = u;
 }
 
-void RetainedFrame::DamageGroup(const FrameCommands& frame, const Bounds& bounds, size_t group) {
+void RetainedFrame::Damage(const PixelRect& r, int next, int shown) {
+  if (r.Empty()) return;
+  m_damage.Add(r);
+  m_changes.push_back({r, next, shown});
+}
+
+void RetainedFrame::DamageGroup(const FrameCommands& frame, const Bounds& bounds, size_t group, int next,
+                                int shown) {
   const DrawGroup& g = frame.groups[group];
-  for (uint32_t k = g.first; k < g.first + g.count; ++k) m_damage.Add(bounds.command[k]);
+  for (uint32_t k = g.first; k < g.first + g.count; ++k) Damage(bounds.command[k], next, shown);
 }
 
 int RetainedFrame::FindShown(const DrawGroup& g) {
@@ -118,6 +125,8 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
   const bool comparable = m_valid && target.Output() == m_output && target.PictureGeneration() == m_generation;
   m_output = target.Output();
   m_damage.Reset(m_output);
+  m_changes.clear();
+  m_comparable = comparable;
   m_nextBounds.command.assign(next.commands.size(), PixelRect{});
   m_nextBounds.cover.assign(next.commands.size(), PixelRect{});
   m_nextBounds.group.assign(next.groups.size(), PixelRect{});
@@ -133,7 +142,7 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
     if (si < 0) {
       for (uint32_t k = g.first; k < g.first + g.count; ++k) Measure(next, gi, k, target);
       FinishGroupBounds(next, gi);
-      DamageGroup(next, m_nextBounds, gi);
+      DamageGroup(next, m_nextBounds, gi, static_cast<int>(gi), -1);
       continue;
     }
     const DrawGroup& s = m_shown.groups[static_cast<size_t>(si)];
@@ -142,8 +151,8 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
     if (s.clip != g.clip || s.count != g.count) {
       for (uint32_t k = g.first; k < g.first + g.count; ++k) Measure(next, gi, k, target);
       FinishGroupBounds(next, gi);
-      DamageGroup(next, m_nextBounds, gi);
-      DamageGroup(m_shown, m_shownBounds, static_cast<size_t>(si));
+      DamageGroup(next, m_nextBounds, gi, static_cast<int>(gi), si);
+      DamageGroup(m_shown, m_shownBounds, static_cast<size_t>(si), static_cast<int>(gi), si);
       continue;
     }
     for (uint32_t k = 0; k < g.count; ++k) {
@@ -163,10 +172,11 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
           const float from = std::clamp(std::min(now.fill, was.fill), 0.f, 1.f) * now.size.x;
           const float to = std::clamp(std::max(now.fill, was.fill), 0.f, 1.f) * now.size.x;
           PixelRect strip = target.PixelsOf({left + from, now.at.y - now.size.y / 2, to - from, now.size.y});
-          m_damage.Add(strip.Grown(kMargin).Intersect(m_nextBounds.command[nk].Union(m_shownBounds.command[sk])));
+          Damage(strip.Grown(kMargin).Intersect(m_nextBounds.command[nk].Union(m_shownBounds.command[sk])),
+                 static_cast<int>(gi), si);
         } else {
-          m_damage.Add(m_nextBounds.command[nk]);
-          m_damage.Add(m_shownBounds.command[sk]);
+          Damage(m_nextBounds.command[nk], static_cast<int>(gi), si);
+          Damage(m_shownBounds.command[sk], static_cast<int>(gi), si);
         }
       }
     }
@@ -177,7 +187,7 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
   if (!comparable) return false;
 
   for (size_t si = 0; si < m_shown.groups.size(); ++si)
-    if (!m_shownMatched[si]) DamageGroup(m_shown, m_shownBounds, si);
+    if (!m_shownMatched[si]) DamageGroup(m_shown, m_shownBounds, si, -1, static_cast<int>(si));
 
   // A drawable that moved in the draw order changes how it overlaps the others:
   // those outside the longest run kept in order damage all they cover.
@@ -200,8 +210,9 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
       kept[static_cast<size_t>(i)] = 1;
     for (size_t i = 0; i < m_pairs.size(); ++i)
       if (!kept[i]) {
-        DamageGroup(next, m_nextBounds, static_cast<size_t>(m_pairs[i].first));
-        DamageGroup(m_shown, m_shownBounds, static_cast<size_t>(m_pairs[i].second));
+        const auto [ni, si] = m_pairs[i];
+        DamageGroup(next, m_nextBounds, static_cast<size_t>(ni), ni, si);
+        DamageGroup(m_shown, m_shownBounds, static_cast<size_t>(si), ni, si);
       }
   }
 
@@ -235,7 +246,7 @@ void RetainedFrame::DrawAll(const FrameCommands& frame, const Bounds* bounds, Re
                             Color background) {
   if (bounds) {
     // As one area the size of the output: what an opaque picture covers whole is not drawn.
-    DrawArea(frame, *bounds, m_output, target, background);
+    DrawArea(frame, *bounds, m_output, target, background, AreaStart{});
     target.BeginArea(std::nullopt);
     target.SetClip(std::nullopt);
     return;
@@ -254,25 +265,48 @@ void RetainedFrame::DrawAll(const FrameCommands& frame, const Bounds* bounds, Re
   target.SetClip(std::nullopt);
 }
 
-void RetainedFrame::DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area,
-                             Renderer& target, Color background) {
-  target.BeginArea(area);
+bool RetainedFrame::Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, size_t& group,
+                          uint32_t& command) {
   // The last opaque picture that covers the whole area hides all drawn before it.
-  size_t fromGroup = 0;
-  uint32_t fromCommand = 0;
-  bool covered = false;
-  for (size_t gi = frame.groups.size(); gi-- > 0 && !covered;) {
+  for (size_t gi = frame.groups.size(); gi-- > 0;) {
     const DrawGroup& g = frame.groups[gi];
     for (uint32_t k = g.first + g.count; k-- > g.first;)
       if (!bounds.cover[k].Empty() && bounds.cover[k].Contains(area)) {
-        fromGroup = gi;
-        fromCommand = k;
-        covered = true;
-        break;
+        group = gi;
+        command = k;
+        return true;
       }
   }
-  if (!covered) target.ClearArea(background);
+  group = 0;
+  command = 0;
+  return false;
+}
+
+void RetainedFrame::DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area,
+                             Renderer& target, Color background, AreaStart start) {
+  target.BeginArea(area);
+  size_t fromGroup = 0;
+  uint32_t fromCommand = 0;
+  const bool covered = Cover(frame, bounds, area, fromGroup, fromCommand);
+  if (start.from) {
+    const StillLayers::Layer& l = *start.from;
+    const size_t at = static_cast<size_t>(area.y - l.area.y) * static_cast<size_t>(l.area.w) +
+                      static_cast<size_t>(area.x - l.area.x);
+    target.WritePixels(area, l.pixels.data() + at, l.area.w);
+    fromGroup = l.topIndex;
+    fromCommand = 0;
+    ++m_repaint.restored;
+  } else if (!covered) {
+    target.ClearArea(background);
+  }
   for (size_t gi = fromGroup; gi < frame.groups.size(); ++gi) {
+    if (start.keep && gi == start.keep->topIndex && !target.ReadPixels(area, start.keep->pixels.data())) {
+      // This output can't be read back: nothing is ever kept.
+      m_keeping = false;
+      m_still.Clear();
+      start.keep = nullptr;
+      --m_repaint.kept;
+    }
     if (!bounds.group[gi].Overlaps(area)) continue;
     const DrawGroup& g = frame.groups[gi];
     target.SetClip(g.clip);
@@ -281,8 +315,39 @@ void RetainedFrame::DrawArea(const FrameCommands& frame, const Bounds& bounds, c
   }
 }
 
+void RetainedFrame::PlanStill(const FrameCommands& frame, Renderer& target) {
+  bool grew = false;
+  for (size_t i = 0; i < m_damage.Areas().size(); ++i) {
+    const PixelRect area = m_damage.Areas()[i];
+    if (m_still.Serving(area) || m_still.Plan(area) < 1) continue;
+    // A new layer reaches a little beyond: what keeps moving stays inside it.
+    m_damage.Grow(i, area.Grown(StillLayers::kMargin));
+    grew = true;
+  }
+  if (!grew) return;
+  m_damage.Merge();
+  GrowOverResampled(frame, target);
+}
+
 void RetainedFrame::DrawAreas(const FrameCommands& frame, Renderer& target, Color background) {
-  for (const PixelRect& area : m_damage.Areas()) DrawArea(frame, m_nextBounds, area, target, background);
+  if (m_keeping) PlanStill(frame, target);
+  for (const PixelRect& area : m_damage.Areas()) {
+    AreaStart start;
+    if (m_keeping) {
+      size_t coverGroup = 0;
+      uint32_t coverCommand = 0;
+      const bool covered = Cover(frame, m_nextBounds, area, coverGroup, coverCommand);
+      // A layer is no use where an opaque picture above its top covers the area.
+      auto under = [&](size_t top) { return !covered || coverGroup < top; };
+      if (StillLayers::Layer* l = m_still.Serving(area); l && under(l->topIndex)) {
+        start.from = l;
+      } else if (const int top = m_still.Plan(area); top > 0 && under(static_cast<size_t>(top))) {
+        start.keep = m_still.Keep(area, frame, static_cast<size_t>(top));
+        if (start.keep) ++m_repaint.kept;
+      }
+    }
+    DrawArea(frame, m_nextBounds, area, target, background, start);
+  }
   target.BeginArea(std::nullopt);
   target.SetClip(std::nullopt);
 }
@@ -291,7 +356,10 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
                                                   bool partial) {
   m_repaint.areas.clear();
   m_repaint.whole = true;
+  m_repaint.restored = 0;
+  m_repaint.kept = 0;
   if (!partial) {
+    m_still.Clear();
     DrawAll(next, nullptr, target, background);
     m_valid = false;
     std::swap(m_shown, next);
@@ -306,6 +374,10 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
   if (covered && !m_covered) target.OutputCovered();
   m_covered = covered;
   const uint64_t before = target.PictureGeneration();
+  if (m_comparable && sameBackground && before == m_generation)
+    m_still.Update(m_changes, next, m_shown);
+  else
+    m_still.Clear();
   if (parts) {
     if (!m_damage.Empty()) DrawAreas(next, target, background);
     m_repaint.whole = false;
@@ -323,6 +395,7 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
   m_generation = target.PictureGeneration();
   m_background = background;
   m_valid = m_generation == before;
+  if (!m_valid) m_still.Clear();
   std::swap(m_shown, next);
   std::swap(m_shownBounds, m_nextBounds);
   return m_repaint;

@@ -15,6 +15,9 @@
 // (Renderer::OutputCovered) as the frame starts to: what it hides need not be
 // held. A picture the renderer resamples comes out other
 // when clipped, so a rectangle that cuts one grows to hold all of it.
+// Where one drawable keeps changing over still ones, the pixels under it are
+// kept aside (StillLayers.h): a rectangle inside such a layer starts from them
+// and plays only that drawable and what lies above it.
 //
 // The whole frame is drawn instead on the first frame, after Forget() (a
 // resized window), when the target cannot keep its pixels between frames
@@ -30,12 +33,15 @@
 
 #include "engine/DamageRegion.h"
 #include "engine/FrameRecorder.h"
+#include "engine/StillLayers.h"
 
 class RetainedFrame {
  public:
   struct Repaint {
     bool whole = false;            // the whole output was drawn
     std::vector<PixelRect> areas;  // otherwise only these (none: nothing changed)
+    size_t restored = 0;           // of them, started from kept still pixels (StillLayers.h)
+    size_t kept = 0;               // of them, filled a new layer on the way
   };
 
   // Draws `next` on `target`; `next` becomes the shown frame (and `next` is
@@ -45,6 +51,7 @@ class RetainedFrame {
   void Forget() {
     m_valid = false;
     m_covered = false;
+    m_still.Clear();
   }
   // Draws the shown frame again, whole (tests hold it against one drawn in parts).
   void RedrawWhole(Renderer& target);
@@ -71,7 +78,9 @@ class RetainedFrame {
   bool Diff(const FrameCommands& next, Renderer& target);
   void Measure(const FrameCommands& frame, size_t group, size_t command, Renderer& target);
   void FinishGroupBounds(const FrameCommands& frame, size_t group);
-  void DamageGroup(const FrameCommands& frame, const Bounds& bounds, size_t group);
+  // Adds damage a drawable made: its group's index in the next frame and in the shown one (-1: none).
+  void Damage(const PixelRect& r, int next, int shown);
+  void DamageGroup(const FrameCommands& frame, const Bounds& bounds, size_t group, int next, int shown);
   int FindShown(const DrawGroup& g);
   // Widens the damage until no resampled picture is cut by it.
   void GrowOverResampled(const FrameCommands& frame, Renderer& target);
@@ -82,8 +91,19 @@ class RetainedFrame {
   void Preload(const FrameCommands& frame, Renderer& target);
   // Draws every command; with their bounds, as one area the output's size.
   void DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target, Color background);
+  // How an area's repaint starts: from a layer's pixels, then its top and
+  // what lies above; or from scratch, filling a new layer on the way.
+  struct AreaStart {
+    StillLayers::Layer* from = nullptr;
+    StillLayers::Layer* keep = nullptr;
+  };
+  // The last opaque picture that covers all of `area`: false for none.
+  static bool Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, size_t& group,
+                    uint32_t& command);
   void DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, Renderer& target,
-                Color background);
+                Color background, AreaStart start);
+  // Widens the areas a new layer will be made for (StillLayers::kMargin).
+  void PlanStill(const FrameCommands& frame, Renderer& target);
   void DrawAreas(const FrameCommands& frame, Renderer& target, Color background);
 
   FrameCommands m_shown;
@@ -104,5 +124,10 @@ class RetainedFrame {
   DamageRegion m_damage;
   std::vector<size_t> m_preload;  // the new sprites Measure found
   size_t m_hidden = 0;  // the next frame's commands before this one are hidden (CoveredBelow)
+  std::vector<StillLayers::Change> m_changes;
+  bool m_comparable = false;
   Repaint m_repaint;
+
+  StillLayers m_still;
+  bool m_keeping = true;  // false once the output could not be read back
 };

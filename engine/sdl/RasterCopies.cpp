@@ -61,6 +61,16 @@ SDL_Texture* RasterCopies::Fitted(SDL_Texture* raster, int w, int h, int quarter
   return Keep(key, MakeFitted(raster, w, h, quarters));
 }
 
+SDL_Texture* RasterCopies::FittedOnDemand(SDL_Texture* raster, int w, int h) {
+  const Key key{raster, w, h, 0};
+  if (auto it = m_copies.find(key); it != m_copies.end()) return Use(it->second);
+  Demand& d = m_demand[key];
+  if (m_frame - d.since > kDemandFrames) d = {0, m_frame};
+  if (++d.uses < kDemandUses) return nullptr;
+  m_demand.erase(key);
+  return Fitted(raster, w, h, 0);
+}
+
 bool RasterCopies::HasFitted(SDL_Texture* raster, int w, int h, int quarters) const {
   auto it = m_copies.find({raster, w, h, quarters});
   return it != m_copies.end() && it->second.texture;
@@ -112,6 +122,8 @@ size_t RasterCopies::ReleaseUnused() {
 void RasterCopies::FrameDrawn() {
   ++m_frame;
   if (m_usedOnce > 0) Release([this](const Copy& c) { return !c.again && c.made + 2 <= m_frame; });
+  if (m_frame % kDemandFrames == 0)
+    std::erase_if(m_demand, [this](const auto& entry) { return m_frame - entry.second.since > kDemandFrames; });
   if (m_frame - m_sweptAt < kIdleFrames) return;
   Release([this](const Copy& c) { return c.frame < m_sweptAt; });
   m_sweptAt = m_frame;
@@ -121,6 +133,7 @@ void RasterCopies::Clear() {
   for (auto& [key, copy] : m_copies)
     if (copy.texture) SDL_DestroyTexture(copy.texture);
   m_copies.clear();
+  m_demand.clear();
   m_bytes = 0;
   m_usedOnce = 0;
 }

@@ -6,8 +6,9 @@
 //    resting at 90 degrees, or pulsing there: at sizes around its raster's).
 //    The copy is then copied one to one. A quarter turn only moves pixels,
 //    and the resizing is SDL's own, onto a picture of the same format (the
-//    renderer asks for turned ones: a picture only resized SDL resizes as it
-//    draws it, there being as many sizes as frames of a growing ring);
+//    renderer asks for turned ones and small ones: a larger picture only
+//    resized SDL resizes as it draws it, there being as many sizes as frames
+//    of a growing ring);
 //  - turned in steps: a raster at its drawn size turned by a whole number of
 //    kTurnStepDeg steps (a spinning particle), filtered from the fitted
 //    picture once; every draw at that step uses it, so it is always the same.
@@ -44,6 +45,8 @@ class RasterCopies {
   static constexpr size_t kMaxCopies = 2048;
   static constexpr size_t kMaxBytes = size_t{8} << 20;
   static constexpr uint64_t kIdleFrames = 300;
+  static constexpr uint32_t kDemandUses = 8;
+  static constexpr uint64_t kDemandFrames = 30;
 
   explicit RasterCopies(SDL_Renderer* renderer);
   ~RasterCopies() { Clear(); }
@@ -66,6 +69,11 @@ class RasterCopies {
   // alpha blending; none when that is the raster itself.
   SDL_Texture* Fitted(SDL_Texture* raster, int w, int h, int quarters);
   bool HasFitted(SDL_Texture* raster, int w, int h, int quarters) const;
+  // `raster` at w x h, unturned, once it has been asked for at that size
+  // kDemandUses times within kDemandFrames frames: a drop growing as it flies
+  // is drawn at each of its sizes many times a second, a spark shrinking
+  // through a size once is not worth a copy; null till then.
+  SDL_Texture* FittedOnDemand(SDL_Texture* raster, int w, int h);
   // `raster` at w x h turned clockwise by `steps` of kTurnStepDeg, on a
   // picture of its own (`outW` x `outH`, centred where the raster's is),
   // drawn with alpha blending; made on first use.
@@ -109,4 +117,9 @@ class RasterCopies {
   uint64_t m_visit = 0;
   uint64_t m_frame = 0, m_sweptAt = 0;  // frames drawn; at the last look for idle copies
   size_t m_usedOnce = 0;                 // copies not used again yet
+  struct Demand {
+    uint32_t uses = 0;
+    uint64_t since = 0;  // the frame the count started in
+  };
+  std::map<Key, Demand> m_demand;  // sizes asked for without a copy yet (FittedOnDemand)
 };

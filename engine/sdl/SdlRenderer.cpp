@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Assets.h"
 #include "engine/FreedMemory.h"
@@ -276,12 +277,21 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   bool turn = b.angle != 0;
   int quarters = 0;
   // Resized only (a pulse, a ring growing), SDL resizes it as it draws: a
-  // copy for every size it passes through would be held for little.
-  if (whole && FitsInPlace(b, quarters) && quarters != 0)
-    if (SDL_Texture* fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters)) {
+  // copy for every size it passes through would be held for little. A small
+  // one drawn at a size again and again (drops growing as they fly) is
+  // copied all the same: its copies cost next to nothing, and SDL makes a
+  // picture of its own to resize into on every draw.
+  if (whole && FitsInPlace(b, quarters)) {
+    SDL_Texture* fitted = nullptr;
+    if (quarters != 0)
+      fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters);
+    else if (b.dst.w * b.dst.h <= kSmallCopyPixels)
+      fitted = Copies().FittedOnDemand(b.texture, b.dst.w, b.dst.h);
+    if (fitted) {
       texture = fitted;
       turn = false;
     }
+  }
   int steps = 0;
   if (turn && whole && OnTurnStep(b.angle, steps)) {
     int tw = 0, th = 0;
@@ -364,8 +374,18 @@ bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, flo
 
 void SdlRenderer::DrawRect(const RectF& r, Color c) {
   if (m_clippedAway) return;
+  const SDL_FRect dst{m_offsetX + r.x * m_scale, m_offsetY + r.y * m_scale, r.w * m_scale, r.h * m_scale};
+  if (ToByte(c.a) < 255 && CanBlendTintedOnto(m_outputSurface)) {
+    // Blended by our own fill (a dimmed screen is most of a frame to SDL),
+    // placed as SDL's software renderer places it: truncated, a pixel at least.
+    SDL_RenderFlush(m_renderer);
+    const SDL_Rect px{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                      std::max(static_cast<int>(dst.h), 1)};
+    BlendFill(m_outputSurface, px, m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH}, ToByte(c.r), ToByte(c.g),
+              ToByte(c.b), ToByte(c.a));
+    return;
+  }
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_FRect dst{m_offsetX + r.x * m_scale, m_offsetY + r.y * m_scale, r.w * m_scale, r.h * m_scale};
   SDL_RenderFillRectF(m_renderer, &dst);
 }
 
@@ -507,6 +527,34 @@ PixelRect SdlRenderer::OpaqueRectPixels(const RectF& rect, Color c) {
   inner(m_offsetY + rect.y * m_scale, rect.h * m_scale, y0, y1);
   if (x0 < 0 || y0 < 0 || x1 <= x0 || y1 <= y0) return {};
   return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(Output());
+}
+
+namespace {
+// Whether the rows of `area` can be copied in and out of `surface` as they are.
+bool CopiesRowsOf(const SDL_Surface* surface, const PixelRect& area) {
+  return surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface) && area.x >= 0 && area.y >= 0 &&
+         area.Right() <= surface->w && area.Bottom() <= surface->h;
+}
+uint32_t* RowOf(SDL_Surface* surface, int x, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+}
+}  // namespace
+
+bool SdlRenderer::ReadPixels(const PixelRect& area, uint32_t* into) {
+  if (!CopiesRowsOf(m_outputSurface, area)) return false;
+  SDL_RenderFlush(m_renderer);  // what is queued lands first
+  const size_t row = static_cast<size_t>(area.w) * sizeof(uint32_t);
+  for (int y = 0; y < area.h; ++y)
+    std::memcpy(into + static_cast<ptrdiff_t>(y) * area.w, RowOf(m_outputSurface, area.x, area.y + y), row);
+  return true;
+}
+
+void SdlRenderer::WritePixels(const PixelRect& area, const uint32_t* from, int stride) {
+  if (!CopiesRowsOf(m_outputSurface, area)) return;
+  SDL_RenderFlush(m_renderer);
+  const size_t row = static_cast<size_t>(area.w) * sizeof(uint32_t);
+  for (int y = 0; y < area.h; ++y)
+    std::memcpy(RowOf(m_outputSurface, area.x, area.y + y), from + static_cast<ptrdiff_t>(y) * stride, row);
 }
 
 PixelRect SdlRenderer::OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,

@@ -6,7 +6,8 @@
 // one; text is rendered with SDL_ttf and cached. A picture resting at a
 // quarter turn (also at a size near its raster's), or spinning by whole
 // steps, is drawn from a copy of its raster made for that (RasterCopies.h);
-// one drawn at a size near its raster's, unturned, is resized by SDL. On the software renderer every
+// one drawn at a size near its raster's, unturned, is resized by SDL (a
+// small one is copied at its size too). On the software renderer every
 // raster and copy is a lockable texture, and a tinted one is blended by our
 // own blend from the texture's pixels (TintedBlend.h): nothing is held twice.
 // Used by both the window backend and the headless backend's offscreen target.
@@ -90,6 +91,8 @@ class SdlRenderer : public Renderer {
                          bool opaque) override;
   void BeginArea(std::optional<PixelRect> area) override;
   void ClearArea(Color background) override;
+  bool ReadPixels(const PixelRect& area, uint32_t* into) override;
+  void WritePixels(const PixelRect& area, const uint32_t* from, int stride) override;
   uint64_t PictureGeneration() const override { return m_pictureGeneration; }
 
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
@@ -109,6 +112,8 @@ class SdlRenderer : public Renderer {
 
  private:
   static constexpr uint64_t kNever = ~uint64_t{0};
+  // A picture resized to at most this many pixels is drawn from a copy at its size.
+  static constexpr int kSmallCopyPixels = 32 * 32;
   struct Raster {
     int w, h;
     SDL_Texture* texture;

@@ -91,3 +91,59 @@ void BlendTinted(const TintedPicture& picture, int x, int y, SDL_Surface* surfac
     row(src, dst, cut.w, r, g, b, a);
   }
 }
+
+namespace {
+// v / 255 rounded down, as SDL's fill divides.
+inline uint32_t Mul255(uint32_t x, uint32_t y) { return x * y / 255; }
+
+template <bool kKeepAlpha>
+void FillRow(uint32_t* dst, int n, uint32_t inva, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t a) {
+  int i = 0;
+#ifdef __SSE2__
+  // Four pixels at a time, a channel a 16-bit lane (B, G, R, A): x / 255 is
+  // (x * 0x8081) >> 23 for every x up to 255 * 255.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(inva));
+  const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i add = _mm_set_epi16(static_cast<short>(kKeepAlpha ? a : 0), static_cast<short>(pr),
+                                    static_cast<short>(pg), static_cast<short>(pb),
+                                    static_cast<short>(kKeepAlpha ? a : 0), static_cast<short>(pr),
+                                    static_cast<short>(pg), static_cast<short>(pb));
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto blend = [&](__m128i d) {
+    __m128i out = _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d, keep), magic), 7), add);
+    return kKeepAlpha ? out : _mm_andnot_si128(alphaLanes, out);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t d = dst[i];
+    const uint32_t r = Mul255(inva, (d >> 16) & 0xff) + pr, g = Mul255(inva, (d >> 8) & 0xff) + pg,
+                   b = Mul255(inva, d & 0xff) + pb;
+    const uint32_t da = kKeepAlpha ? Mul255(inva, d >> 24) + a : 0;
+    dst[i] = da << 24 | r << 16 | g << 8 | b;
+  }
+}
+}  // namespace
+
+void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+  SDL_Rect cut;
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&rect, &clip, &cut) || !SDL_IntersectRect(&cut, &whole, &cut)) return;
+  const uint32_t inva = 255u - a;
+  const uint32_t pr = Mul255(r, a), pg = Mul255(g, a), pb = Mul255(b, a);
+  const bool keepAlpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  for (int line = cut.y; line < cut.y + cut.h; ++line) {
+    uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(line) * static_cast<size_t>(surface->pitch)) +
+                    cut.x;
+    if (keepAlpha)
+      FillRow<true>(dst, cut.w, inva, pr, pg, pb, a);
+    else
+      FillRow<false>(dst, cut.w, inva, pr, pg, pb, a);
+  }
+}

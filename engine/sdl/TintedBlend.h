@@ -20,3 +20,9 @@ bool CanBlendTintedOnto(const SDL_Surface* surface);
 // its top-left at (x, y), onto `surface` inside `clip`.
 void BlendTinted(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip, Uint8 r,
                  Uint8 g, Uint8 b, Uint8 a);
+
+// Fills `rect` (cut to `clip` and the surface) with (r, g, b) at alpha `a`
+// blended over what is there, as SDL's software renderer fills a blended
+// rectangle, pixel for pixel (its loop runs a pixel at a time: a dimmed
+// screen costs it a few milliseconds).
+void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g, Uint8 b, Uint8 a);

@@ -46,12 +46,19 @@ TEST_F(BoardRepaint, TheSprayRepaintsOnlyWhereItsDropsAreAndEveryFrameEqualsItsW
   });
   ASSERT_GE(run.areas.size(), 39u) << "all but the first frame repaint parts";
   ASSERT_TRUE(drops);
-  for (const auto& frame : run.areas) {
+  size_t restored = 0;
+  for (size_t f = 0; f < run.areas.size(); ++f) {
+    const auto& frame = run.areas[f];
     EXPECT_FALSE(frame.empty());
     EXPECT_LT(Total(frame), 720 * 1280 / 10);
+    // A frame that makes a still layer repaints a margin around the drops.
+    const float reach = 8.f + (run.kept[f] ? static_cast<float>(StillLayers::kMargin) : 0.f);
     for (const PixelRect& a : frame)
-      EXPECT_TRUE(AreaInside(a, GrownBy(*drops, 8))) << a.x << "," << a.y << " " << a.w << "x" << a.h << " drops " << drops->x << "," << drops->y << " " << drops->w << "x" << drops->h;
+      EXPECT_TRUE(AreaInside(a, GrownBy(*drops, reach))) << a.x << "," << a.y << " " << a.w << "x" << a.h << " drops " << drops->x << "," << drops->y << " " << drops->w << "x" << drops->h;
+    restored += run.restored[f];
   }
+  // The board under the drops is kept aside once, not drawn again every frame.
+  EXPECT_GE(restored, run.areas.size() * 3 / 4);
 }
 
 TEST_F(BoardRepaint, ATurningTileRepaintsOnlyAroundItselfAndEveryFrameEqualsItsWholeRedraw) {

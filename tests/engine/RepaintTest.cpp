@@ -99,6 +99,8 @@ class PartRepaint : public ::testing::Test {
       RepaintRun one = RunAndCompareRepaints(*t, t.backend, 1);
       if (HasFailure()) break;
       all.areas.insert(all.areas.end(), one.areas.begin(), one.areas.end());
+      all.restored.insert(all.restored.end(), one.restored.begin(), one.restored.end());
+      all.kept.insert(all.kept.end(), one.kept.begin(), one.kept.end());
     }
     return all;
   }
@@ -142,6 +144,35 @@ TEST_F(PartRepaint, ARectangleCuttingIntoAResampledPictureRepaintsAllOfIt) {
   GameObject* square = Square({0, 0, 0}, 24, Color::Hex(0xff0000));
   RepaintRun run = Run(10, [&](int i) { square->SetLocalPosition({-20.f + 11.f * static_cast<float>(i), 0, 0}); });
   ASSERT_EQ(run.areas.size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Something moving to and fro over still drawables repaints from their pixels
+// kept aside; whatever then changes under it (a drawable turning, coming or
+// going below it, the mover itself going) the frame still equals its whole redraw.
+TEST_F(PartRepaint, WhatMovesOverStillDrawablesRepaintsFromTheirKeptPixelsTillOneOfThemChanges) {
+  Sprite("board", "board", {0, 0}, 4.f)->opaque = true;
+  SpriteRenderer* under = Sprite("under", "tile_angle", {0, 0}, 1.2f, 1);
+  GameObject* mover = Sprite("mover", "star", {0, 0}, 0.8f, 5)->gameObject().Root();
+  GameObject* coming = nullptr;
+  RepaintRun run = Run(48, [&](int i) {
+    const float sway = static_cast<float>(i % 6) * 0.05f;
+    if (mover) mover->SetPosition({sway, -sway, 0});
+    if (i == 16) under->gameObject().Root()->SetLocalRotation(90.f);
+    if (i == 24) coming = Sprite("coming", "tile_line", {0.1f, 0.1f}, 1.2f, 2)->gameObject().Root();
+    if (i == 32) t->Destroy(coming);
+    if (i == 40) {
+      t->Destroy(mover);
+      mover = nullptr;
+    }
+  });
+  ASSERT_EQ(run.areas.size(), 48u);
+  size_t restored = 0;
+  for (size_t f = 0; f < 16; ++f) restored += run.restored[f];
+  EXPECT_GE(restored, 10u) << "the frames before anything under the mover changes start from kept pixels";
 }
 
 }  // namespace

@@ -123,3 +123,53 @@ INSTANTIATE_TEST_SUITE_P(Tints, TintedRaster,
                                            RasterCase{1.f, Color{1, 1, 1, 0.35f}}));
 
 }  // namespace
+
+namespace {
+
+// A translucent rectangle filled by our own loop comes out as SDL's software
+// renderer fills it: the same pixels, the same edges, the same clip.
+TEST(BlendFillLikeSdl, GivesTheSamePixelsAsSdlsRendererForAnyColourAlphaClipAndPlace) {
+  struct Fill {
+    SDL_FRect rect;
+    Uint8 r, g, b, a;
+    bool clipped;
+  };
+  const Fill fills[] = {{{3.7f, 2.2f, 40.6f, 30.9f}, 200, 30, 90, 128, false},
+                        {{-5.5f, -3.f, 30.f, 20.f}, 0, 0, 0, 160, true},
+                        {{10.f, 10.f, 0.3f, 0.2f}, 255, 255, 255, 1, false},
+                        {{0.f, 0.f, 64.f, 48.f}, 17, 240, 3, 254, true},
+                        {{20.2f, 5.9f, 100.f, 100.f}, 90, 90, 200, 0, false}};
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+    for (const Fill& f : fills) {
+      std::mt19937 random(11);
+      SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, format);
+      SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, format);
+      ASSERT_TRUE(ours && sdls);
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+          static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] =
+              static_cast<uint32_t*>(sdls->pixels)[y * sdls->pitch / 4 + x] = random();
+      const SDL_Rect clip = f.clipped ? SDL_Rect{5, 3, 50, 40} : SDL_Rect{0, 0, 64, 48};
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdls);
+      ASSERT_TRUE(renderer);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      if (f.clipped) SDL_RenderSetClipRect(renderer, &clip);
+      SDL_SetRenderDrawColor(renderer, f.r, f.g, f.b, f.a);
+      SDL_RenderFillRectF(renderer, &f.rect);
+      SDL_RenderFlush(renderer);
+      const SDL_Rect placed{static_cast<int>(f.rect.x), static_cast<int>(f.rect.y),
+                            std::max(static_cast<int>(f.rect.w), 1), std::max(static_cast<int>(f.rect.h), 1)};
+      BlendFill(ours, placed, clip, f.r, f.g, f.b, f.a);
+      int differ = 0;
+      for (int y = 0; y < 48; ++y)
+        differ += std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                              static_cast<uint8_t*>(sdls->pixels) + y * sdls->pitch, 64 * 4) != 0;
+      EXPECT_EQ(differ, 0) << "rows that differ, format " << SDL_GetPixelFormatName(format) << ", alpha "
+                           << int(f.a) << ", at " << f.rect.x << "," << f.rect.y;
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(ours);
+      SDL_FreeSurface(sdls);
+    }
+}
+
+}  // namespace

@@ -15,6 +15,9 @@
 struct RepaintRun {
   // What each frame repainted in parts repainted.
   std::vector<std::vector<PixelRect>> areas;
+  // Of each one's areas, how many started from kept still pixels, and how
+  // many filled a new layer (reaching StillLayers::kMargin beyond its damage).
+  std::vector<size_t> restored, kept;
 };
 
 // `afterEach` runs after every frame (to follow what moves).
@@ -29,6 +32,8 @@ inline RepaintRun RunAndCompareRepaints(Engine& engine, HeadlessBackend& backend
     if (afterEach) afterEach();
     if (engine.LastRepaint().whole) continue;
     run.areas.push_back(engine.LastRepaint().areas);
+    run.restored.push_back(engine.LastRepaint().restored);
+    run.kept.push_back(engine.LastRepaint().kept);
     EXPECT_TRUE(backend.ReadFrame(parts, w, h));
     engine.RedrawWhole();
     EXPECT_TRUE(backend.ReadFrame(whole, w, h));

@@ -246,7 +246,7 @@ void RetainedFrame::DrawAll(const FrameCommands& frame, const Bounds* bounds, Re
                             Color background) {
   if (bounds) {
     // As one area the size of the output: what an opaque picture covers whole is not drawn.
-    DrawArea(frame, *bounds, m_output, target, background, AreaStart{});
+    DrawArea(frame, *bounds, m_output, target, background, Cover(frame, *bounds, m_output), AreaStart{});
     target.BeginArea(std::nullopt);
     target.SetClip(std::nullopt);
     return;
@@ -265,29 +265,20 @@ void RetainedFrame::DrawAll(const FrameCommands& frame, const Bounds* bounds, Re
   target.SetClip(std::nullopt);
 }
 
-bool RetainedFrame::Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, size_t& group,
-                          uint32_t& command) {
-  // The last opaque picture that covers the whole area hides all drawn before it.
+RetainedFrame::Covered RetainedFrame::Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area) {
   for (size_t gi = frame.groups.size(); gi-- > 0;) {
     const DrawGroup& g = frame.groups[gi];
     for (uint32_t k = g.first + g.count; k-- > g.first;)
-      if (!bounds.cover[k].Empty() && bounds.cover[k].Contains(area)) {
-        group = gi;
-        command = k;
-        return true;
-      }
+      if (!bounds.cover[k].Empty() && bounds.cover[k].Contains(area)) return {true, gi, k};
   }
-  group = 0;
-  command = 0;
-  return false;
+  return {};
 }
 
 void RetainedFrame::DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area,
-                             Renderer& target, Color background, AreaStart start) {
+                             Renderer& target, Color background, const Covered& cover, AreaStart start) {
   target.BeginArea(area);
-  size_t fromGroup = 0;
-  uint32_t fromCommand = 0;
-  const bool covered = Cover(frame, bounds, area, fromGroup, fromCommand);
+  size_t fromGroup = cover.group;
+  uint32_t fromCommand = cover.command;
   if (start.from) {
     const StillLayers::Layer& l = *start.from;
     const size_t at = static_cast<size_t>(area.y - l.area.y) * static_cast<size_t>(l.area.w) +
@@ -296,7 +287,7 @@ void RetainedFrame::DrawArea(const FrameCommands& frame, const Bounds& bounds, c
     fromGroup = l.topIndex;
     fromCommand = 0;
     ++m_repaint.restored;
-  } else if (!covered) {
+  } else if (!cover.found) {
     target.ClearArea(background);
   }
   for (size_t gi = fromGroup; gi < frame.groups.size(); ++gi) {
@@ -332,13 +323,11 @@ void RetainedFrame::PlanStill(const FrameCommands& frame, Renderer& target) {
 void RetainedFrame::DrawAreas(const FrameCommands& frame, Renderer& target, Color background) {
   if (m_keeping) PlanStill(frame, target);
   for (const PixelRect& area : m_damage.Areas()) {
+    const Covered cover = Cover(frame, m_nextBounds, area);
     AreaStart start;
     if (m_keeping) {
-      size_t coverGroup = 0;
-      uint32_t coverCommand = 0;
-      const bool covered = Cover(frame, m_nextBounds, area, coverGroup, coverCommand);
       // A layer is no use where an opaque picture above its top covers the area.
-      auto under = [&](size_t top) { return !covered || coverGroup < top; };
+      auto under = [&](size_t top) { return !cover.found || cover.group < top; };
       if (StillLayers::Layer* l = m_still.Serving(area); l && under(l->topIndex)) {
         start.from = l;
       } else if (const int top = m_still.Plan(area); top > 0 && under(static_cast<size_t>(top))) {
@@ -346,7 +335,7 @@ void RetainedFrame::DrawAreas(const FrameCommands& frame, Renderer& target, Colo
         if (start.keep) ++m_repaint.kept;
       }
     }
-    DrawArea(frame, m_nextBounds, area, target, background, start);
+    DrawArea(frame, m_nextBounds, area, target, background, cover, start);
   }
   target.BeginArea(std::nullopt);
   target.SetClip(std::nullopt);

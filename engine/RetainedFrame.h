@@ -97,11 +97,15 @@ class RetainedFrame {
     StillLayers::Layer* from = nullptr;
     StillLayers::Layer* keep = nullptr;
   };
-  // The last opaque picture that covers all of `area`: false for none.
-  static bool Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, size_t& group,
-                    uint32_t& command);
+  // The last opaque command that covers all of an area: all drawn before it is hidden.
+  struct Covered {
+    bool found = false;
+    size_t group = 0;
+    uint32_t command = 0;
+  };
+  static Covered Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area);
   void DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, Renderer& target,
-                Color background, AreaStart start);
+                Color background, const Covered& cover, AreaStart start);
   // Widens the areas a new layer will be made for (StillLayers::kMargin).
   void PlanStill(const FrameCommands& frame, Renderer& target);
   void DrawAreas(const FrameCommands& frame, Renderer& target, Color background);

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 namespace {
+StillLayers::Key KeyOf(const DrawGroup& g) { return {g.key, g.part}; }
+
 int Find(const FrameCommands& frame, const StillLayers::Key& key) {
   for (size_t i = 0; i < frame.groups.size(); ++i)
-    if (frame.groups[i].key == key.key && frame.groups[i].part == key.part) return static_cast<int>(i);
+    if (KeyOf(frame.groups[i]) == key) return static_cast<int>(i);
   return -1;
 }
 }  // namespace
@@ -27,7 +29,7 @@ void StillLayers::Update(const std::vector<Change>& changes, const FrameCommands
   m_changes.clear();
   for (const Change& c : changes) {
     Seen s{c.rect, c.next, {}};
-    if (c.next >= 0) s.key = {next.groups[static_cast<size_t>(c.next)].key, next.groups[static_cast<size_t>(c.next)].part};
+    if (c.next >= 0) s.key = KeyOf(next.groups[static_cast<size_t>(c.next)]);
     m_changes.push_back(s);
   }
   std::erase_if(m_layers, [&](Layer& l) {
@@ -74,7 +76,7 @@ StillLayers::Layer* StillLayers::Keep(const PixelRect& area, const FrameCommands
   if (m_layers.size() >= kMaxLayers || Pixels() + area.Area() > kMaxPixels) return nullptr;
   m_layers.reserve(kMaxLayers);
   Layer& l = m_layers.emplace_back();
-  l.top = {next.groups[top].key, next.groups[top].part};
+  l.top = KeyOf(next.groups[top]);
   l.area = area;
   l.topIndex = top;
   l.pixels.resize(static_cast<size_t>(area.Area()));

@@ -204,13 +204,12 @@ SdlRenderer::Raster& SdlRenderer::SpriteRaster(const std::string& sprite, int w,
 }
 
 void SdlRenderer::Preload(const std::string& sprite, Vec2 size) {
-  UsedRaster(sprite, size, std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
-             std::max(1, static_cast<int>(std::lround(size.y * m_scale))));
+  const auto [w, h] = PixelSize(size);
+  UsedRaster(sprite, size, w, h);
 }
 
 void SdlRenderer::PreloadHidden(const std::string& sprite, Vec2 size) {
-  const int w = std::max(1, static_cast<int>(std::lround(size.x * m_scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(size.y * m_scale)));
+  const auto [w, h] = PixelSize(size);
   // One the cache holds is made as it shows, if it ever does.
   if (HasRaster(sprite, w, h) || !Cached(sprite, w, h)) Preload(sprite, size);
 }
@@ -244,8 +243,7 @@ bool SdlRenderer::PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size,
                               SpriteBlit& out, bool withRaster) {
   if (size.x <= 0.f || size.y <= 0.f || fill <= 0.f) return false;
   // Whole pixels: a picture rasterised for its size is copied one to one.
-  const int w = std::max(1, static_cast<int>(std::lround(size.x * m_scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(size.y * m_scale)));
+  const auto [w, h] = PixelSize(size);
   int tw = w, th = h;
   if (withRaster) {
     Raster& raster = UsedRaster(sprite, size, w, h);
@@ -318,7 +316,7 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else {
     // Turned about the middle of the whole picture, also when only a part is drawn.
-    const float fullW = static_cast<float>(std::max(1, static_cast<int>(std::lround(size.x * m_scale))));
+    const float fullW = static_cast<float>(PixelSize(size).first);
     const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
                         static_cast<float>(b.dst.h)};
     const SDL_FPoint pivot{fullW / 2, dst.h / 2};
@@ -613,11 +611,11 @@ void SdlRenderer::ReleaseUndrawn() {
   }
   if (pictures > 0) ++m_pictureGeneration;  // and the copies made from them
   const size_t copies = pictures > 0 ? 0 : m_copies.ReleaseUnused();
-  if (pictures + texts + copies > 0) FreedMemory::Note();
-  if (pictures + texts + copies > 0)
-    Log::Info("renderer: released " + std::to_string(pictures) + " pictures and " + std::to_string(texts) +
-              " texts the scene does not draw" +
-              (copies > 0 ? ", and " + std::to_string(copies) + " copies of pictures" : ""));
+  if (pictures + texts + copies == 0) return;
+  FreedMemory::Note();
+  Log::Info("renderer: released " + std::to_string(pictures) + " pictures and " + std::to_string(texts) +
+            " texts the scene does not draw" +
+            (copies > 0 ? ", and " + std::to_string(copies) + " copies of pictures" : ""));
 }
 
 // ---------------------------------------------------------------- warming

@@ -36,6 +36,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <list>
 #include <map>
 #include <memory>
@@ -43,6 +45,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/RasterCache.h"
@@ -132,6 +135,11 @@ class SdlRenderer : public Renderer {
   };
   // The picture's SVG, read once; throws AssetError.
   const Picture& PictureOf(const std::string& sprite);
+  // A size in canvas units as whole pixels, one at least.
+  std::pair<int, int> PixelSize(Vec2 size) const {
+    return {std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
+            std::max(1, static_cast<int>(std::lround(size.y * m_scale)))};
+  }
   Raster& SpriteRaster(const std::string& sprite, int w, int h);
   // A raster within 20% of w x h is drawn for it: a pulse doesn't re-rasterise.
   static bool Reusable(const Raster& r, int w, int h) {

@@ -1,0 +1,113 @@
+#include "engine/sdl/PlainBlend.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__SSE2__) && !defined(__EMSCRIPTEN__)
+#define AQ_PLAIN_BLEND 1
+#include <emmintrin.h>
+#endif
+
+#ifdef AQ_PLAIN_BLEND
+namespace {
+// Four pixels blended as SDL's blitter for the source blends them; the
+// result in the target's order (A, R, G, B from the top byte down).
+template <bool kAbgr>
+inline __m128i Blend4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  if (kAbgr) {
+    // Red and blue change places.
+    const __m128i rb = _mm_set1_epi32(0xff);
+    s = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0xff00ff), s),
+                     _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), rb), _mm_slli_epi32(_mm_and_si128(s, rb), 16)));
+  }
+  const __m128i alpha = _mm_and_si128(s, alphaMask);
+  const __m128i clear = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, alphaMask);
+  const int clearBits = _mm_movemask_epi8(clear), opaqueBits = _mm_movemask_epi8(opaque);
+  if (clearBits == 0xffff) return d;
+  if (opaqueBits == 0xffff) return s;
+  // A channel a 16-bit lane, two pixels a half (B, G, R, A).
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    if (kAbgr) {
+      // (s * a + d * (256 - a)) >> 8; the alpha lane (a * 256 + d * (255 - a)) >> 8.
+      const __m128i sm = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, _mm_set1_epi16(256)));
+      const __m128i dm = _mm_sub_epi16(_mm_set_epi16(255, 256, 256, 256, 255, 256, 256, 256), a);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, sm), _mm_mullo_epi16(d16, dm)), 8);
+    }
+    // (s * a >> 8) + (d * (255 - a) >> 8); the alpha lane's s weighs 255.
+    const __m128i sm = _mm_or_si128(a, _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i dm = _mm_xor_si128(a, _mm_set1_epi16(255));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sm), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, dm), 8));
+  };
+  const __m128i blended = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+  const __m128i kept = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+  return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, kept));
+}
+
+template <bool kAbgr>
+void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4<kAbgr>(s, d));
+  }
+  if (i == n) return;
+  // The last pixels go through the same steps from a row of four: a clear
+  // pixel past the end leaves nothing behind.
+  uint32_t s[4] = {}, d[4] = {};
+  const size_t left = static_cast<size_t>(n - i) * sizeof(uint32_t);
+  std::memcpy(s, src + i, left);
+  std::memcpy(d, dst + i, left);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                   Blend4<kAbgr>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(d))));
+  std::memcpy(dst + i, d, left);
+}
+
+// Whether the SDL this runs with blends by the blitters above: the ones of
+// 2.26 (read from its source) on a processor with MMX, which SDL asks for.
+bool SdlBlitsAsKnown() {
+  static const bool known = [] {
+    SDL_version v;
+    SDL_GetVersion(&v);
+    return v.major == 2 && v.minor == 26 && SDL_HasMMX();
+  }();
+  return known;
+}
+}  // namespace
+#endif
+
+bool CanBlendPlainOnto(const SDL_Surface* surface) {
+#ifdef AQ_PLAIN_BLEND
+  return CanBlendTintedOnto(surface) && SdlBlitsAsKnown();
+#else
+  (void)surface;
+  return false;
+#endif
+}
+
+void BlendPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip) {
+#ifdef AQ_PLAIN_BLEND
+  SDL_Rect area{x, y, picture.w, picture.h}, cut;
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&area, &clip, &cut) || !SDL_IntersectRect(&cut, &whole, &cut)) return;
+  const size_t stride = static_cast<size_t>(picture.stride > 0 ? picture.stride : picture.w);
+  for (int line = cut.y; line < cut.y + cut.h; ++line) {
+    const uint32_t* src = picture.pixels + static_cast<size_t>(line - y) * stride + static_cast<size_t>(cut.x - x);
+    uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(line) * static_cast<size_t>(surface->pitch)) +
+                    cut.x;
+    if (picture.abgr)
+      BlendRow<true>(src, dst, cut.w);
+    else
+      BlendRow<false>(src, dst, cut.w);
+  }
+#else
+  (void)picture, (void)x, (void)y, (void)surface, (void)clip;
+#endif
+}

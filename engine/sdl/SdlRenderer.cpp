@@ -10,6 +10,7 @@
 #include "engine/FreedMemory.h"
 #include "engine/Hash64.h"
 #include "engine/Log.h"
+#include "engine/sdl/PlainBlend.h"
 #include "engine/sdl/RasterWarmer.h"
 #include "engine/sdl/SvgRaster.h"
 #include "engine/sdl/TintedBlend.h"
@@ -304,7 +305,7 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
       return;
     }
   }
-  // One to one, a tinted picture is blended by our own blend.
+  // One to one, a blended picture is blended by our own blend.
   const bool oneToOne = texture != b.texture || (b.src.w == b.dst.w && b.src.h == b.dst.h);
   if (!turn && oneToOne && !copy && BlendCopy(texture, b.dst, tint)) return;
   SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
@@ -337,13 +338,21 @@ bool SdlRenderer::FitsInPlace(const SpriteBlit& b, int& quarters) const {
 
 bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint) {
   const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
-  // Untinted, SDL blends with a loop of its own, whose pixels differ a little.
-  if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface)) return false;
+  // Untinted, SDL blends with a blitter of its own, rounding otherwise: ours
+  // follows it where that blitter is known (PlainBlend.h).
+  const bool plain = (r & g & b & a) == 255;
+  if (!(plain ? CanBlendPlainOnto(m_outputSurface) : CanBlendTintedOnto(m_outputSurface))) return false;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
   SDL_RenderFlush(m_renderer);  // what was drawn before lies under it
   TintedPicture picture;
   if (!RasterCopies::Lock(texture, picture)) return false;
   picture.w = std::min(picture.w, dst.w);  // the left part of a filling bar
-  BlendTinted(picture, dst.x, dst.y, m_outputSurface, m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH}, r, g, b, a);
+  const SDL_Rect clip = m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH};
+  if (plain)
+    BlendPlain(picture, dst.x, dst.y, m_outputSurface, clip);
+  else
+    BlendTinted(picture, dst.x, dst.y, m_outputSurface, clip, r, g, b, a);
   RasterCopies::Unlock(texture);
   return true;
 }

@@ -8,8 +8,9 @@
 // steps, is drawn from a copy of its raster made for that (RasterCopies.h);
 // one drawn at a size near its raster's, unturned, is resized by SDL (a
 // small one is copied at its size too). On the software renderer every
-// raster and copy is a lockable texture, and a tinted one is blended by our
-// own blend from the texture's pixels (TintedBlend.h): nothing is held twice.
+// raster and copy is a lockable texture, and one drawn one to one is blended
+// by our own blend from the texture's pixels (TintedBlend.h, PlainBlend.h):
+// nothing is held twice.
 // Used by both the window backend and the headless backend's offscreen target.
 //
 // Pictures come from the raster cache (engine/RasterCache.h) when it holds
@@ -175,9 +176,10 @@ class SdlRenderer : public Renderer {
   static bool OnTurnStep(double angle, int& steps);
   // The copies of rasters, emptied when a raster they were made from may have gone.
   RasterCopies& Copies();
-  // Blends a picture tinted, one to one, straight into the output surface;
-  // false when it is SDL's to draw (untinted, no surface, a texture that
-  // can't be locked).
+  // Blends a picture, tinted or not, one to one, straight into the output
+  // surface, pixel for pixel as SDL would; false when it is SDL's to draw (no
+  // surface, untinted where SDL's blitter is not known, a texture that can't
+  // be locked or isn't alpha blended).
   bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint);
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);

@@ -81,3 +81,66 @@ INSTANTIATE_TEST_SUITE_P(Formats, PlainBlendLikeSdl,
                                            Formats{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}));
 
 }  // namespace
+
+namespace {
+
+struct DrawCase {
+  const char* what;
+  float rotationDeg;  // counter-clockwise
+  float fill;
+  bool clipped;
+};
+
+class PlainRaster : public ::testing::TestWithParam<DrawCase> {};
+
+// The renderer blends an untinted picture drawn one to one from its
+// texture's own pixels (a quarter-turned one from its turned copy): the
+// frame is the one SDL's software renderer draws from the same raster.
+TEST_P(PlainRaster, BlendedFromItsTextureComesOutAsSdlDrawsIt) {
+  const DrawCase& c = GetParam();
+  Assets::SetRoot(AQ_ASSETS_DIR);
+  HeadlessBackend backend;
+  Renderer& renderer = backend.GetRenderer();
+  std::vector<uint8_t> under, ours;
+  int w = 0, h = 0;
+  renderer.Clear({0.1f, 0.2f, 0.3f, 1});
+  renderer.DrawRect({330, 600, 30, 90}, {0.9f, 0.4f, 0.1f, 1});
+  ASSERT_TRUE(backend.ReadFrame(under, w, h));
+  const SDL_Rect clip{290, 570, 70, 50};
+  if (c.clipped) renderer.SetClip(RectF{290, 570, 70, 50});
+  renderer.DrawSprite("tile_angle", {360, 640}, {120, 120}, c.rotationDeg, {1, 1, 1, 1}, c.fill, false);
+  ASSERT_TRUE(backend.ReadFrame(ours, w, h));
+
+  std::string why;
+  SDL_Surface* raster = SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("tile_angle")), 120, 120, why);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(raster && frame) << why;
+  if (!CanBlendPlainOnto(frame)) GTEST_SKIP() << "SDL's blitter is not known here";
+  ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB24, under.data(), w * 3, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                              frame->pitch),
+            0);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, raster);
+  ASSERT_TRUE(sdl && texture);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (c.clipped) SDL_RenderSetClipRect(sdl, &clip);
+  const int part = static_cast<int>(std::lround(120 * c.fill));
+  const SDL_Rect src{0, 0, part, 120}, dst{300, 580, part, 120};
+  SDL_RenderCopyEx(sdl, texture, &src, &dst, -c.rotationDeg, nullptr, SDL_FLIP_NONE);
+  std::vector<uint8_t> sdls(ours.size());
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, sdls.data(), w * 3), 0);
+  EXPECT_TRUE(ours == sdls) << c.what;
+  EXPECT_FALSE(ours == under) << c.what << ": the tile was drawn";
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(frame);
+  SDL_FreeSurface(raster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, PlainRaster,
+                         ::testing::Values(DrawCase{"straight", 0, 1.f, false}, DrawCase{"cut short", 0, 0.4f, false},
+                                           DrawCase{"clipped", 0, 1.f, true},
+                                           DrawCase{"a quarter turned", 90, 1.f, false},
+                                           DrawCase{"half turned and clipped", 180, 1.f, true}));
+
+}  // namespace

@@ -9,23 +9,24 @@
 
 #ifdef AQ_PLAIN_BLEND
 namespace {
+// ABGR to ARGB: red and blue change places.
+inline __m128i SwapRedBlue(__m128i s) {
+  const __m128i low = _mm_set1_epi32(0xff);
+  return _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0xff00ff), s),
+                      _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), low), _mm_slli_epi32(_mm_and_si128(s, low), 16)));
+}
+
 // Four pixels blended as SDL's blitter for the source blends them; the
 // result in the target's order (A, R, G, B from the top byte down).
 template <bool kAbgr>
 inline __m128i Blend4(__m128i s, __m128i d) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-  if (kAbgr) {
-    // Red and blue change places.
-    const __m128i rb = _mm_set1_epi32(0xff);
-    s = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0xff00ff), s),
-                     _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), rb), _mm_slli_epi32(_mm_and_si128(s, rb), 16)));
-  }
+  if (kAbgr) s = SwapRedBlue(s);
   const __m128i alpha = _mm_and_si128(s, alphaMask);
   const __m128i clear = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, alphaMask);
-  const int clearBits = _mm_movemask_epi8(clear), opaqueBits = _mm_movemask_epi8(opaque);
-  if (clearBits == 0xffff) return d;
-  if (opaqueBits == 0xffff) return s;
+  if (_mm_movemask_epi8(clear) == 0xffff) return d;
+  if (_mm_movemask_epi8(opaque) == 0xffff) return s;
   // A channel a 16-bit lane, two pixels a half (B, G, R, A).
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   auto half = [&](__m128i s16, __m128i d16) {
@@ -48,28 +49,56 @@ inline __m128i Blend4(__m128i s, __m128i d) {
   return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, kept));
 }
 
-template <bool kAbgr>
-void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
+// Four pixels copied as SDL copies them: onto ARGB8888 an ARGB8888 source
+// as it is, an ABGR8888 one with red and blue swapped; onto RGB888 the
+// unused byte cleared from an ARGB8888 source, left as it was by an
+// ABGR8888 one.
+template <bool kAbgr, bool kRgb888>
+inline __m128i Copy4(__m128i s, __m128i d) {
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  if (kAbgr) s = SwapRedBlue(s);
+  if (!kRgb888) return s;
+  return kAbgr ? _mm_or_si128(_mm_andnot_si128(top, s), _mm_and_si128(top, d)) : _mm_andnot_si128(top, s);
+}
+
+// `four` over a row of n pixels, four at a time; the last ones through the
+// same steps from a row of four (a clear pixel past the end changes nothing).
+template <__m128i (*kFour)(__m128i, __m128i)>
+void Row(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4<kAbgr>(s, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), kFour(s, d));
   }
   if (i == n) return;
-  // The last pixels go through the same steps from a row of four: a clear
-  // pixel past the end leaves nothing behind.
   uint32_t s[4] = {}, d[4] = {};
   const size_t left = static_cast<size_t>(n - i) * sizeof(uint32_t);
   std::memcpy(s, src + i, left);
   std::memcpy(d, dst + i, left);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                   Blend4<kAbgr>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(d))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), kFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
+                                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(d))));
   std::memcpy(dst + i, d, left);
 }
 
-// Whether the SDL this runs with blends by the blitters above: the ones of
+using RowFn = void (*)(const uint32_t*, uint32_t*, int);
+
+// `row` over every row of `picture` at (x, y) that lands on `surface` inside `clip`.
+void EachRow(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip, RowFn row) {
+  SDL_Rect area{x, y, picture.w, picture.h}, cut;
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&area, &clip, &cut) || !SDL_IntersectRect(&cut, &whole, &cut)) return;
+  const size_t stride = static_cast<size_t>(picture.stride > 0 ? picture.stride : picture.w);
+  for (int line = cut.y; line < cut.y + cut.h; ++line) {
+    const uint32_t* src = picture.pixels + static_cast<size_t>(line - y) * stride + static_cast<size_t>(cut.x - x);
+    uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(line) * static_cast<size_t>(surface->pitch)) +
+                    cut.x;
+    row(src, dst, cut.w);
+  }
+}
+
+// Whether the SDL this runs with draws by the blitters above: the ones of
 // 2.26 (read from its source) on a processor with MMX, which SDL asks for.
 bool SdlBlitsAsKnown() {
   static const bool known = [] {
@@ -93,20 +122,18 @@ bool CanBlendPlainOnto(const SDL_Surface* surface) {
 
 void BlendPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip) {
 #ifdef AQ_PLAIN_BLEND
-  SDL_Rect area{x, y, picture.w, picture.h}, cut;
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  if (!SDL_IntersectRect(&area, &clip, &cut) || !SDL_IntersectRect(&cut, &whole, &cut)) return;
-  const size_t stride = static_cast<size_t>(picture.stride > 0 ? picture.stride : picture.w);
-  for (int line = cut.y; line < cut.y + cut.h; ++line) {
-    const uint32_t* src = picture.pixels + static_cast<size_t>(line - y) * stride + static_cast<size_t>(cut.x - x);
-    uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<size_t>(line) * static_cast<size_t>(surface->pitch)) +
-                    cut.x;
-    if (picture.abgr)
-      BlendRow<true>(src, dst, cut.w);
-    else
-      BlendRow<false>(src, dst, cut.w);
-  }
+  EachRow(picture, x, y, surface, clip, picture.abgr ? Row<Blend4<true>> : Row<Blend4<false>>);
+#else
+  (void)picture, (void)x, (void)y, (void)surface, (void)clip;
+#endif
+}
+
+void CopyPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip) {
+#ifdef AQ_PLAIN_BLEND
+  const bool rgb888 = surface->format->format == SDL_PIXELFORMAT_RGB888;
+  EachRow(picture, x, y, surface, clip,
+          picture.abgr ? (rgb888 ? Row<Copy4<true, true>> : Row<Copy4<true, false>>)
+                       : (rgb888 ? Row<Copy4<false, true>> : Row<Copy4<false, false>>));
 #else
   (void)picture, (void)x, (void)y, (void)surface, (void)clip;
 #endif

@@ -1,8 +1,9 @@
 #pragma once
-// An untinted picture blended one to one onto a 32-bit surface by each
-// pixel's own alpha, with the integer steps of the blitter SDL picks for it,
-// so the pixels are the ones SDL draws, four at a time (SDL's blitters for it
-// run a pixel at a time: a pulsing board of tiles costs it most of a frame).
+// An untinted picture drawn one to one onto a 32-bit surface, blended by
+// each pixel's own alpha or copied, with the integer steps of the blitter SDL
+// picks for it, so the pixels are the ones SDL draws, four at a time (SDL's
+// blitters for it run a pixel at a time: a pulsing board of tiles and the
+// backdrop under it cost it most of a frame).
 //
 // SDL 2.26 on x86-64 blends such a picture with one of two blitters, and
 // they round differently:
@@ -12,7 +13,11 @@
 //  - ABGR8888 onto the same (BlitRGBtoBGRPixelAlpha): each channel
 //    (s * a + d * (256 - a)) >> 8, the alpha byte a + (d * (255 - a) >> 8).
 // Both copy an opaque pixel as it is and leave the target alone under a
-// clear one. An RGB888 target's unused byte is written as SDL writes it.
+// clear one. Copied (SDL_BLENDMODE_NONE), an ARGB8888 picture lands as it is
+// (Blit4to4MaskAlpha clears RGB888's unused byte), an ABGR8888 one with red
+// and blue swapped (Blit_3or4_to_3or4__inversed_rgb: onto RGB888 it writes
+// three bytes a pixel). An RGB888 target's unused byte is written as SDL
+// writes it.
 //
 // Elsewhere (another SDL, a machine without those blitters, the web build)
 // the blitter is not known for sure: CanBlendPlainOnto says no, and the
@@ -21,9 +26,11 @@
 
 #include "engine/sdl/TintedBlend.h"
 
-// Whether BlendPlain draws onto `surface` (ARGB8888 or RGB888) as SDL would.
+// Whether BlendPlain and CopyPlain draw onto `surface` (ARGB8888 or RGB888) as SDL would.
 bool CanBlendPlainOnto(const SDL_Surface* surface);
 // Blends `picture` (ARGB8888 or ABGR8888), with its top-left at (x, y), onto
 // `surface` inside `clip`, as SDL_BlitSurface blends it with
 // SDL_BLENDMODE_BLEND and no colour or alpha mod.
 void BlendPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip);
+// Copies it there as SDL_BlitSurface does with SDL_BLENDMODE_NONE and no mod.
+void CopyPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip);

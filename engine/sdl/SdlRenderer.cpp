@@ -305,9 +305,9 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
       return;
     }
   }
-  // One to one, a blended picture is blended by our own blend.
+  // One to one, a picture is blended (or copied) by our own blend.
   const bool oneToOne = texture != b.texture || (b.src.w == b.dst.w && b.src.h == b.dst.h);
-  if (!turn && oneToOne && !copy && BlendCopy(texture, b.dst, tint)) return;
+  if (!turn && oneToOne && BlendCopy(texture, b.dst, tint, copy)) return;
   SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
   const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
@@ -336,20 +336,24 @@ bool SdlRenderer::FitsInPlace(const SpriteBlit& b, int& quarters) const {
   return quarters != 0 || b.src.w != b.dst.w || b.src.h != b.dst.h;
 }
 
-bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint) {
+bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint, bool opaque) {
   const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
-  // Untinted, SDL blends with a blitter of its own, rounding otherwise: ours
-  // follows it where that blitter is known (PlainBlend.h).
+  // Untinted, SDL blends and copies with blitters of its own, rounding
+  // otherwise: ours follow them where those are known (PlainBlend.h). A
+  // tinted copy is SDL's to draw.
   const bool plain = (r & g & b & a) == 255;
+  if (opaque && !plain) return false;
   if (!(plain ? CanBlendPlainOnto(m_outputSurface) : CanBlendTintedOnto(m_outputSurface))) return false;
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+  if (!opaque && (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)) return false;
   SDL_RenderFlush(m_renderer);  // what was drawn before lies under it
   TintedPicture picture;
   if (!RasterCopies::Lock(texture, picture)) return false;
   picture.w = std::min(picture.w, dst.w);  // the left part of a filling bar
   const SDL_Rect clip = m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH};
-  if (plain)
+  if (opaque)
+    CopyPlain(picture, dst.x, dst.y, m_outputSurface, clip);
+  else if (plain)
     BlendPlain(picture, dst.x, dst.y, m_outputSurface, clip);
   else
     BlendTinted(picture, dst.x, dst.y, m_outputSurface, clip, r, g, b, a);

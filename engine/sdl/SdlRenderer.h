@@ -177,10 +177,11 @@ class SdlRenderer : public Renderer {
   // The copies of rasters, emptied when a raster they were made from may have gone.
   RasterCopies& Copies();
   // Blends a picture, tinted or not, one to one, straight into the output
-  // surface, pixel for pixel as SDL would; false when it is SDL's to draw (no
-  // surface, untinted where SDL's blitter is not known, a texture that can't
-  // be locked or isn't alpha blended).
-  bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint);
+  // surface, pixel for pixel as SDL would; `opaque`: copies it, untinted;
+  // false when it is SDL's to draw (no surface, untinted where SDL's blitter
+  // is not known, a tinted copy, a texture that can't be locked or isn't
+  // alpha blended).
+  bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint, bool opaque = false);
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it

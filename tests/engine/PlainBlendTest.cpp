@@ -1,8 +1,8 @@
-// The untinted blend comes out as SDL's own blit of the picture, pixel for
-// pixel, for both source and both target formats, clear, opaque and
+// The untinted blend and copy come out as SDL's own blits of the picture,
+// pixel for pixel, for both source and both target formats, clear, opaque and
 // translucent pixels, any width (the last pixels of a row go as the rest),
-// clipped or not; and so does an untinted picture the renderer blends from
-// its texture, straight, cut short or turned by a quarter.
+// clipped or not; and so does an untinted picture the renderer blends or
+// copies from its texture, straight, cut short or turned by a quarter.
 #include "engine/sdl/PlainBlend.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ struct Formats {
 
 class PlainBlendLikeSdl : public ::testing::TestWithParam<Formats> {};
 
-TEST_P(PlainBlendLikeSdl, GivesTheSamePixelsAsSdlsBlitForAnyWidthAndClip) {
+TEST_P(PlainBlendLikeSdl, BlendedOrCopiedGivesTheSamePixelsAsSdlsBlitForAnyWidthAndClip) {
   const Formats& f = GetParam();
   struct Place {
     int w, h, x, y;
@@ -44,6 +44,7 @@ TEST_P(PlainBlendLikeSdl, GivesTheSamePixelsAsSdlsBlitForAnyWidthAndClip) {
                           {37, 23, 9, -4, true}, {17, 5, 1, 4, true},   {3, 9, 54, 2, true},   {5, 3, -2, 44, false},
                           {64, 48, 0, 0, true},  {1, 30, 30, 10, true}, {70, 50, -3, -1, false}};
   std::mt19937 random(5);
+  for (const bool copied : {false, true})
   for (const Place& p : places) {
     // A quarter of the pixels clear, a quarter opaque, the rest in between.
     std::vector<uint32_t> pixels(static_cast<size_t>(p.w) * p.h);
@@ -60,14 +61,15 @@ TEST_P(PlainBlendLikeSdl, GivesTheSamePixelsAsSdlsBlitForAnyWidthAndClip) {
       for (int x = 0; x < 64; ++x)
         static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] =
             static_cast<uint32_t*>(sdls->pixels)[y * sdls->pitch / 4 + x] = random();
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(src, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect clip = p.clipped ? SDL_Rect{5, 3, 50, 40} : SDL_Rect{0, 0, 64, 48};
     SDL_SetClipRect(sdls, &clip);
     SDL_Rect at{p.x, p.y, p.w, p.h};
     ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdls, &at), 0);
-    BlendPlain({pixels.data(), p.w, p.h, f.source == SDL_PIXELFORMAT_ABGR8888, p.w}, p.x, p.y, ours, clip);
-    EXPECT_EQ(RowsThatDiffer(ours, sdls), 0) << "rows that differ, " << p.w << "x" << p.h << " at " << p.x << ","
-                                             << p.y << (p.clipped ? ", clipped" : "");
+    const TintedPicture picture{pixels.data(), p.w, p.h, f.source == SDL_PIXELFORMAT_ABGR8888, p.w};
+    (copied ? CopyPlain : BlendPlain)(picture, p.x, p.y, ours, clip);
+    EXPECT_EQ(RowsThatDiffer(ours, sdls), 0) << "rows that differ, " << (copied ? "copied " : "blended ") << p.w << "x"
+                                             << p.h << " at " << p.x << "," << p.y << (p.clipped ? ", clipped" : "");
     SDL_FreeSurface(src);
     SDL_FreeSurface(ours);
     SDL_FreeSurface(sdls);
@@ -89,14 +91,15 @@ struct DrawCase {
   float rotationDeg;  // counter-clockwise
   float fill;
   bool clipped;
+  bool opaque = false;  // copied, not blended
 };
 
 class PlainRaster : public ::testing::TestWithParam<DrawCase> {};
 
-// The renderer blends an untinted picture drawn one to one from its
-// texture's own pixels (a quarter-turned one from its turned copy): the
+// The renderer blends (or copies) an untinted picture drawn one to one from
+// its texture's own pixels (a quarter-turned one from its turned copy): the
 // frame is the one SDL's software renderer draws from the same raster.
-TEST_P(PlainRaster, BlendedFromItsTextureComesOutAsSdlDrawsIt) {
+TEST_P(PlainRaster, BlendedOrCopiedFromItsTextureComesOutAsSdlDrawsIt) {
   const DrawCase& c = GetParam();
   Assets::SetRoot(AQ_ASSETS_DIR);
   HeadlessBackend backend;
@@ -108,7 +111,7 @@ TEST_P(PlainRaster, BlendedFromItsTextureComesOutAsSdlDrawsIt) {
   ASSERT_TRUE(backend.ReadFrame(under, w, h));
   const SDL_Rect clip{290, 570, 70, 50};
   if (c.clipped) renderer.SetClip(RectF{290, 570, 70, 50});
-  renderer.DrawSprite("tile_angle", {360, 640}, {120, 120}, c.rotationDeg, {1, 1, 1, 1}, c.fill, false);
+  renderer.DrawSprite("tile_angle", {360, 640}, {120, 120}, c.rotationDeg, {1, 1, 1, 1}, c.fill, c.opaque);
   ASSERT_TRUE(backend.ReadFrame(ours, w, h));
 
   std::string why;
@@ -122,7 +125,7 @@ TEST_P(PlainRaster, BlendedFromItsTextureComesOutAsSdlDrawsIt) {
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, raster);
   ASSERT_TRUE(sdl && texture);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (c.clipped) SDL_RenderSetClipRect(sdl, &clip);
   const int part = static_cast<int>(std::lround(120 * c.fill));
   const SDL_Rect src{0, 0, part, 120}, dst{300, 580, part, 120};
@@ -141,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Draws, PlainRaster,
                          ::testing::Values(DrawCase{"straight", 0, 1.f, false}, DrawCase{"cut short", 0, 0.4f, false},
                                            DrawCase{"clipped", 0, 1.f, true},
                                            DrawCase{"a quarter turned", 90, 1.f, false},
-                                           DrawCase{"half turned and clipped", 180, 1.f, true}));
+                                           DrawCase{"half turned and clipped", 180, 1.f, true},
+                                           DrawCase{"copied", 0, 1.f, false, true},
+                                           DrawCase{"copied, cut short and clipped", 0, 0.6f, true, true}));
 
 }  // namespace

@@ -92,10 +92,11 @@ bool LinearStretch::Available() {
 #endif
 }
 
-bool LinearStretch::Into(const TintedPicture& from, int w, int h, uint32_t* out) {
+bool LinearStretch::Into(const TintedPicture& from, int w, int h, uint32_t* out, int top, int rows) {
   const int sw = from.w, sh = from.h;
+  if (rows < 0) rows = h - top;
   if (!Available() || sw < 1 || sh < 1 || w < 1 || h < 1 || sw > kMaxSide || sh > kMaxSide || w > kMaxSide ||
-      h > kMaxSide)
+      h > kMaxSide || top < 0 || top + rows > h)
     return false;
 #ifdef __SSE2__
   const size_t stride = static_cast<size_t>(from.stride > 0 ? from.stride : sw);
@@ -112,8 +113,8 @@ bool LinearStretch::Into(const TintedPicture& from, int w, int h, uint32_t* out)
   std::memset(m_row.data() + 4 * static_cast<size_t>(sw), 0, 4 * sizeof(uint16_t));
   const Side down(sh, h);
   Tap before{-1, 0};
-  for (int y = 0; y < h; ++y) {
-    uint32_t* line = out + static_cast<size_t>(y) * static_cast<size_t>(w);
+  for (int y = top; y < top + rows; ++y) {
+    uint32_t* line = out + static_cast<size_t>(y - top) * static_cast<size_t>(w);
     const Tap t = down.At(y);
     if (t.index == before.index && t.frac == before.frac) {
       // The edge rows, all the same.

@@ -27,10 +27,12 @@ class LinearStretch {
 
   // Whether Into gives SDL's pixels here (SSE2, built for it and present).
   static bool Available();
-  // `from` (its w x h pixels, rows `stride` apart) resized to w x h into
-  // `out` (w x h pixels, rows w apart); false, with `out` untouched, when it
-  // can't: not Available(), or a side out of 1 to kMaxSide.
-  bool Into(const TintedPicture& from, int w, int h, uint32_t* out);
+  // `from` (its w x h pixels, rows `stride` apart) resized to w x h, rows
+  // `top` to `top + rows` of it (all of them for rows < 0) into `out` (rows w
+  // pixels apart): a large picture goes through a small buffer a band at a
+  // time. False, with `out` untouched, when it can't: not Available(), a side
+  // out of 1 to kMaxSide, or rows outside the picture.
+  bool Into(const TintedPicture& from, int w, int h, uint32_t* out, int top = 0, int rows = -1);
 
  private:
   std::vector<uint32_t> m_columns;  // each destination column's left source column

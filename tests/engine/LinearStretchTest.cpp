@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -48,6 +49,15 @@ TEST(LinearStretchLikeSdl, GivesSdlsPixelsForEverySizeAndFormat) {
                     static_cast<const uint32_t*>(sdls->pixels)[static_cast<size_t>(y) * sdls->pitch / 4 + x];
       EXPECT_EQ(differ, 0) << "pixels that differ, " << part.w << "x" << part.h << " to " << c.w << "x" << c.h
                            << " in " << SDL_GetPixelFormatName(format);
+      // And a band of rows at a time, each into the start of the buffer.
+      std::vector<uint32_t> band(static_cast<size_t>(c.w) * 3);
+      for (int top = 0; top < c.h; top += 3) {
+        const int rows = std::min(3, c.h - top);
+        ASSERT_TRUE(stretch.Into(from, c.w, c.h, band.data(), top, rows));
+        EXPECT_TRUE(std::equal(band.begin(), band.begin() + static_cast<ptrdiff_t>(rows) * c.w,
+                               ours.begin() + static_cast<ptrdiff_t>(top) * c.w))
+            << "rows from " << top << ", " << c.w << "x" << c.h;
+      }
       SDL_FreeSurface(src);
       SDL_FreeSurface(sdls);
     }
@@ -59,6 +69,7 @@ TEST(LinearStretchLikeSdl, SaysItCantForASideOutOfRange) {
   EXPECT_FALSE(stretch.Into({&pixel, 1, 1, false, 1}, 0, 2, out));
   EXPECT_FALSE(stretch.Into({&pixel, 0, 1, false, 1}, 2, 1, out));
   EXPECT_FALSE(stretch.Into({&pixel, 1, 1, false, 1}, LinearStretch::kMaxSide + 1, 1, out));
+  EXPECT_FALSE(stretch.Into({&pixel, 1, 1, false, 1}, 1, 2, out, 1, 2)) << "rows past the bottom";
   EXPECT_EQ(out[0], 7u) << "left untouched";
 }
 

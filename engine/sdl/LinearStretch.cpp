@@ -62,9 +62,10 @@ void WeighRows(const uint32_t* row0, const uint32_t* row1, int n, int f, uint16_
 // One destination pixel's four channels, from the weighed row at source
 // column `index` and the next: SDL's madd of the pair, shifted down by 14.
 inline __m128i Weigh(const uint16_t* row, uint32_t index, uint32_t weights) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * index));
-  const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-  return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weights))), 14);
+  // Two loads of a column each: one of both would straddle the rows' last stores.
+  const __m128i left = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * index));
+  const __m128i right = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * index + 4));
+  return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), _mm_set1_epi32(static_cast<int>(weights))), 14);
 }
 
 void WeighColumns(const uint16_t* row, const uint32_t* columns, const uint32_t* weights, int n, uint32_t* out) {

@@ -29,7 +29,10 @@ TEST_P(TintedBlendLikeSdl, GivesTheSamePixelsAsSdlsBlit) {
   const int w = 37, h = 23;
   std::mt19937 random(7);
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  for (auto& p : pixels) p = random();
+  for (auto& p : pixels) {
+    p = random();
+    if (p % 3 == 0) p &= 0x00ffffff;  // transparent, some of them side by side
+  }
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, c.source);
   SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);
   SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);

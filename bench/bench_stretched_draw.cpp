@@ -52,8 +52,7 @@ void ResizedTintedDraw(benchmark::State& state) {
 void ResizedTintedDrawBySdl(benchmark::State& state) {
   Frame frame;
   std::string why;
-  SDL_Surface* raster =
-      SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("guide_ring")), kRaster, kRaster, why);
+  SDL_Surface* raster = SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("guide_ring")), kRaster, kRaster, why);
   SDL_Texture* texture = raster ? RasterCopies::Upload(frame.renderer, raster->pixels, raster->pitch, kRaster, kRaster,
                                                        raster->format->format, SDL_BLENDMODE_BLEND)
                                 : nullptr;

@@ -46,10 +46,10 @@ void WeighRows(const uint32_t* row0, const uint32_t* row1, int n, int f, uint16_
   for (; x + 4 <= n; x += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + x));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + x));
-    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
-                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1));
-    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
-                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1));
+    const __m128i lo =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1));
+    const __m128i hi =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), lo);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 8), hi);
   }

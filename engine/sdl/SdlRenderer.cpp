@@ -367,6 +367,7 @@ bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, cons
   if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode == SDL_ScaleModeNearest ||
       !RasterCopies::Lock(texture, picture))
     return false;
+  // The part drawn, within the picture (a filling bar's left part).
   bool drawn = src.x >= 0 && src.y >= 0 && src.x + src.w <= picture.w && src.y + src.h <= picture.h;
   const TintedPicture part{picture.pixels + static_cast<ptrdiff_t>(src.y) * picture.stride + src.x, src.w, src.h,
                            picture.abgr, picture.stride};

@@ -45,7 +45,7 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int n, uint32_t mr, uint32_t m
   const __m128i full = _mm_set1_epi16(255);
   for (; i + 2 <= n; i += 2) {
     // A transparent pair leaves the target as it is (but for its alpha byte,
-    // cleared where it has none): most of a ring or a glow is.
+    // cleared where it has none): the corners round a round picture are.
     if (((src[i] | src[i + 1]) >> 24) == 0) {
       if (!kKeepAlpha) {
         dst[i] &= 0x00ffffff;

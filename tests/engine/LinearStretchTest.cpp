@@ -16,6 +16,7 @@ struct StretchCase {
   SDL_Rect part;  // of a picture of sw x sh; empty: the whole of it
 };
 
+// clang-format off
 const StretchCase kStretches[] = {
     {100, 100, 65, 65, {}},    {100, 100, 77, 77, {}},   {100, 100, 100, 100, {}}, {100, 100, 113, 113, {}},
     {100, 100, 130, 130, {}},  {1, 1, 5, 3, {}},         {2, 2, 1, 1, {}},         {1, 7, 9, 2, {}},
@@ -23,6 +24,7 @@ const StretchCase kStretches[] = {
     {13, 200, 130, 20, {}},    {3, 3, 300, 3, {}},       {255, 129, 127, 257, {}}, {117, 117, 4, 2, {}},
     {120, 40, 55, 40, {0, 0, 60, 40}}, {50, 30, 21, 17, {7, 3, 9, 20}}, {40, 40, 1, 40, {0, 0, 1, 40}},
 };
+// clang-format on
 
 TEST(LinearStretchLikeSdl, GivesSdlsPixelsForEverySizeAndFormat) {
   ASSERT_TRUE(LinearStretch::Available()) << "SDL resizes with SSE2 on this machine";
@@ -47,8 +49,8 @@ TEST(LinearStretchLikeSdl, GivesSdlsPixelsForEverySizeAndFormat) {
         for (int x = 0; x < c.w; ++x)
           differ += ours[static_cast<size_t>(y) * c.w + x] !=
                     static_cast<const uint32_t*>(sdls->pixels)[static_cast<size_t>(y) * sdls->pitch / 4 + x];
-      EXPECT_EQ(differ, 0) << "pixels that differ, " << part.w << "x" << part.h << " to " << c.w << "x" << c.h
-                           << " in " << SDL_GetPixelFormatName(format);
+      EXPECT_EQ(differ, 0) << "pixels that differ, " << part.w << "x" << part.h << " to " << c.w << "x" << c.h << " in "
+                           << SDL_GetPixelFormatName(format);
       // And a band of rows at a time, each into the start of the buffer.
       std::vector<uint32_t> band(static_cast<size_t>(c.w) * 3);
       for (int top = 0; top < c.h; top += 3) {

@@ -174,8 +174,10 @@ TEST(FittedCopy, HoldsSdlsResizeOfTheRaster) {
     int w, h, quarters;
     const char* quality;
   };
-  const Fit fits[] = {{SDL_PIXELFORMAT_ABGR8888, 23, 31, 0, "1"}, {SDL_PIXELFORMAT_ARGB8888, 52, 45, 0, "1"},
-                      {SDL_PIXELFORMAT_ARGB8888, 33, 33, 2, "1"}, {SDL_PIXELFORMAT_ABGR8888, 50, 50, 2, "1"},
+  const Fit fits[] = {{SDL_PIXELFORMAT_ABGR8888, 23, 31, 0, "1"},
+                      {SDL_PIXELFORMAT_ARGB8888, 52, 45, 0, "1"},
+                      {SDL_PIXELFORMAT_ARGB8888, 33, 33, 2, "1"},
+                      {SDL_PIXELFORMAT_ABGR8888, 50, 50, 2, "1"},
                       {SDL_PIXELFORMAT_ABGR8888, 31, 27, 0, "0"}};
   const int rw = 40, rh = 40;
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);

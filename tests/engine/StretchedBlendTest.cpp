@@ -27,11 +27,13 @@ struct StretchedCase {
   float fill;
   Color tint;
   Vec2 centre;
-  SDL_Rect clip;  // empty: none
+  SDL_Rect clip;              // empty: none
   const char* quality = "1";  // the scale quality the textures are made with: "1" linear, as the game's
 };
 
-void PrintTo(const StretchedCase& c, std::ostream* os) { *os << c.what << " onto " << SDL_GetPixelFormatName(c.window); }
+void PrintTo(const StretchedCase& c, std::ostream* os) {
+  *os << c.what << " onto " << SDL_GetPixelFormatName(c.window);
+}
 
 class StretchedDraw : public ::testing::TestWithParam<StretchedCase> {};
 
@@ -54,7 +56,8 @@ int RowsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
 TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
   const StretchedCase& c = GetParam();
   Assets::SetRoot(AQ_ASSETS_DIR);
-  const std::string quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) ? SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) : "0";
+  const std::string quality =
+      SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) ? SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) : "0";
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, c.quality);
   SDL_Surface* ours = Window(c.window, 3);
   SDL_Surface* sdls = Window(c.window, 3);
@@ -68,8 +71,8 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
     renderer.SetOutputSize(kW, kH);
     renderer.Preload("guide_ring", {100, 100});  // drawn near its size, this raster is resized
     if (c.clip.w > 0)
-      renderer.SetClip(RectF{static_cast<float>(c.clip.x), static_cast<float>(c.clip.y),
-                             static_cast<float>(c.clip.w), static_cast<float>(c.clip.h)});
+      renderer.SetClip(RectF{static_cast<float>(c.clip.x), static_cast<float>(c.clip.y), static_cast<float>(c.clip.w),
+                             static_cast<float>(c.clip.h)});
     renderer.DrawSprite("guide_ring", c.centre, {c.drawn, c.drawn}, 0, c.tint, c.fill, false);
     SDL_RenderFlush(oursSdl);
   }
@@ -77,8 +80,8 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
   std::string why;
   SDL_Surface* raster = SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("guide_ring")), 100, 100, why);
   ASSERT_TRUE(raster) << why;
-  SDL_Texture* texture = RasterCopies::Upload(sdl, raster->pixels, raster->pitch, 100, 100, raster->format->format,
-                                              SDL_BLENDMODE_BLEND);
+  SDL_Texture* texture =
+      RasterCopies::Upload(sdl, raster->pixels, raster->pitch, 100, 100, raster->format->format, SDL_BLENDMODE_BLEND);
   ASSERT_TRUE(texture);
   auto byte = [](float v) { return static_cast<Uint8>(v * 255.f + 0.5f); };
   SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
@@ -107,19 +110,16 @@ const SDL_Rect kAround{200, 500, 300, 300}, kAcross{200, 500, 150, 300};
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, StretchedDraw,
-    ::testing::Values(StretchedCase{"grown, faded", SDL_PIXELFORMAT_ARGB8888, 113, 1, kFaded, {360, 640}, {}},
-                      StretchedCase{"grown, faded", SDL_PIXELFORMAT_RGB888, 113, 1, kFaded, {360, 640}, {}},
-                      StretchedCase{"shrunk, tinted, clipped around", SDL_PIXELFORMAT_ARGB8888, 85, 1, kTinted,
-                                    {341, 633}, kAround},
-                      StretchedCase{"shrunk, tinted, clipped around", SDL_PIXELFORMAT_RGB888, 85, 1, kTinted,
-                                    {341, 633}, kAround},
-                      StretchedCase{"part of it", SDL_PIXELFORMAT_ARGB8888, 121, 0.6f, kTinted, {360, 640}, kAround},
-                      StretchedCase{"part of it", SDL_PIXELFORMAT_RGB888, 121, 0.6f, kFaded, {360, 640}, {}},
-                      StretchedCase{"cut by the clip", SDL_PIXELFORMAT_ARGB8888, 117, 1, kTinted, {350, 640},
-                                    kAcross},
-                      StretchedCase{"cut by the clip", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {350, 640}, kAcross},
-                      StretchedCase{"over the edge", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {20, 1275}, {}},
-                      StretchedCase{"to the nearest pixel", SDL_PIXELFORMAT_ARGB8888, 113, 1, kTinted, {360, 640},
-                                    {}, "0"}));
+    ::testing::Values(
+        StretchedCase{"grown, faded", SDL_PIXELFORMAT_ARGB8888, 113, 1, kFaded, {360, 640}, {}},
+        StretchedCase{"grown, faded", SDL_PIXELFORMAT_RGB888, 113, 1, kFaded, {360, 640}, {}},
+        StretchedCase{"shrunk, tinted, clipped around", SDL_PIXELFORMAT_ARGB8888, 85, 1, kTinted, {341, 633}, kAround},
+        StretchedCase{"shrunk, tinted, clipped around", SDL_PIXELFORMAT_RGB888, 85, 1, kTinted, {341, 633}, kAround},
+        StretchedCase{"part of it", SDL_PIXELFORMAT_ARGB8888, 121, 0.6f, kTinted, {360, 640}, kAround},
+        StretchedCase{"part of it", SDL_PIXELFORMAT_RGB888, 121, 0.6f, kFaded, {360, 640}, {}},
+        StretchedCase{"cut by the clip", SDL_PIXELFORMAT_ARGB8888, 117, 1, kTinted, {350, 640}, kAcross},
+        StretchedCase{"cut by the clip", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {350, 640}, kAcross},
+        StretchedCase{"over the edge", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {20, 1275}, {}},
+        StretchedCase{"to the nearest pixel", SDL_PIXELFORMAT_ARGB8888, 113, 1, kTinted, {360, 640}, {}, "0"}));
 
 }  // namespace

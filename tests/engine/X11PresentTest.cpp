@@ -90,13 +90,15 @@ TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
   ASSERT_EQ(SDL_UpdateWindowSurface(window), 0);
   SDL_Surface* before = SDL_DuplicateSurface(surface);
 
-  // A frame changes everything, shows two parts, and the next frame draws
-  // over the pixels at once, before the server may have read them.
-  Fill(surface, 2);
-  SDL_Surface* shown = SDL_DuplicateSurface(surface);
+  // Frames change everything and show two parts, faster than the server
+  // may read them; the last shown is drawn over at once.
   const std::vector<SDL_Rect> areas{{3, 5, 17, 9}, {60, 40, 36, 24}};
-  ASSERT_TRUE(present->Show(areas));
-  Fill(surface, 3);
+  for (Uint32 frame = 2; frame < 6; ++frame) {
+    Fill(surface, frame);
+    ASSERT_TRUE(present->Show(areas));
+  }
+  SDL_Surface* shown = SDL_DuplicateSurface(surface);
+  Fill(surface, 6);
   // Too large a frame is not sent: SDL's own update is the one for it.
   EXPECT_FALSE(present->Show({{0, 0, 96, 64}, {0, 0, 1024, 64}}));
 

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/sdl/LinearStretch.h"
 
 namespace {
 // A copy that could not be made is said so once, where it was tried.
@@ -156,6 +157,17 @@ SDL_Texture* RasterCopies::Keep(const Key& key, SDL_Texture* copy) {
 bool RasterCopies::Read(SDL_Texture* raster, int w, int h, Uint32 format, std::vector<uint32_t>& pixels) {
   Uint32 own = 0;
   if (SDL_QueryTexture(raster, &own, nullptr, nullptr, nullptr) != 0) return false;
+  // In its own format, resized smoothly from pixels we can reach: by our own
+  // stretch, SDL's pixels, with no picture to draw it onto.
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  TintedPicture from;
+  if (format == own && SDL_GetTextureScaleMode(raster, &mode) == 0 && mode != SDL_ScaleModeNearest &&
+      LinearStretch::Available() && Lock(raster, from)) {
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const bool stretched = m_stretch.Into(from, w, h, pixels.data());
+    Unlock(raster);
+    if (stretched) return true;
+  }
   SDL_Texture* target = SDL_CreateTexture(m_renderer, own, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) {
     Log::Error(std::string("cannot read a picture back: ") + SDL_GetError());

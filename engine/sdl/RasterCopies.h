@@ -5,10 +5,11 @@
 //    quarter turns, as SDL would resize and turn it on every draw (a tile
 //    resting at 90 degrees, or pulsing there: at sizes around its raster's).
 //    The copy is then copied one to one. A quarter turn only moves pixels,
-//    and the resizing is SDL's own, onto a picture of the same format (the
-//    renderer asks for turned ones and small ones: a larger picture only
-//    resized SDL resizes as it draws it, there being as many sizes as frames
-//    of a growing ring);
+//    and the resizing is SDL's own, onto a picture of the same format, or
+//    our stretch of the raster's own pixels where we can reach them
+//    (LinearStretch.h: the same pixels). The renderer asks for turned ones
+//    and small ones: a larger picture only resized is resized as it is
+//    drawn, there being as many sizes as frames of a growing ring;
 //  - turned in steps: a raster at its drawn size turned by a whole number of
 //    kTurnStepDeg steps (a spinning particle), filtered from the fitted
 //    picture once; every draw at that step uses it, so it is always the same.
@@ -38,6 +39,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/sdl/LinearStretch.h"
 #include "engine/sdl/TintedBlend.h"
 
 class RasterCopies {
@@ -112,6 +114,7 @@ class RasterCopies {
   static size_t BytesOf(SDL_Texture* texture);
 
   SDL_Renderer* m_renderer;
+  LinearStretch m_stretch;  // resizes a raster we can lock (Read)
   std::map<Key, Copy> m_copies;
   size_t m_bytes = 0;
   uint64_t m_visit = 0;

@@ -10,6 +10,7 @@
 #include "engine/FreedMemory.h"
 #include "engine/Hash64.h"
 #include "engine/Log.h"
+#include "engine/sdl/LinearStretch.h"
 #include "engine/sdl/PlainBlend.h"
 #include "engine/sdl/RasterWarmer.h"
 #include "engine/sdl/SvgRaster.h"
@@ -275,11 +276,12 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   SDL_Texture* texture = b.texture;
   bool turn = b.angle != 0;
   int quarters = 0;
-  // Resized only (a pulse, a ring growing), SDL resizes it as it draws: a
-  // copy for every size it passes through would be held for little. A small
-  // one drawn at a size again and again (drops growing as they fly) is
-  // copied all the same: its copies cost next to nothing, and SDL makes a
-  // picture of its own to resize into on every draw.
+  // Resized only (a pulse, a ring growing), it is resized as it is drawn
+  // (tinted, by our own stretch; else by SDL): a copy for every size it
+  // passes through would be held for little. A small one drawn at a size
+  // again and again (drops growing as they fly) is copied all the same: its
+  // copies cost next to nothing, and a resize makes a picture to blend from
+  // on every draw.
   if (whole && FitsInPlace(b, quarters)) {
     SDL_Texture* fitted = nullptr;
     if (quarters != 0)
@@ -308,6 +310,8 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   // One to one, a picture is blended (or copied) by our own blend.
   const bool oneToOne = texture != b.texture || (b.src.w == b.dst.w && b.src.h == b.dst.h);
   if (!turn && oneToOne && BlendCopy(texture, b.dst, tint, copy)) return;
+  // Resized, it is stretched by our own stretch first (SDL's pixels), where SDL would not cut it.
+  if (!turn && !oneToOne && !copy && BlendStretched(b.texture, b.src, b.dst, tint)) return;
   SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
   const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
@@ -359,6 +363,40 @@ bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tin
     BlendTinted(picture, dst.x, dst.y, m_outputSurface, clip, r, g, b, a);
   RasterCopies::Unlock(texture);
   return true;
+}
+
+bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
+  const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
+  if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface) || !LinearStretch::Available()) return false;
+  // SDL cuts a resized picture at the clip or the edge with proportions of its own.
+  const SDL_Rect whole{0, 0, m_outputSurface->w, m_outputSurface->h}, clip = m_clip ? *m_clip : whole;
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&dst, &clip, &inside) || !SDL_IntersectRect(&inside, &whole, &inside) ||
+      !SDL_RectEquals(&inside, &dst))
+    return false;
+  SDL_RenderFlush(m_renderer);
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;  // SDL picks the nearest pixel for that
+  TintedPicture picture;
+  if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode == SDL_ScaleModeNearest ||
+      !RasterCopies::Lock(texture, picture))
+    return false;
+  // The part drawn, within the picture (a filling bar's left part).
+  bool drawn = src.x >= 0 && src.y >= 0 && src.x + src.w <= picture.w && src.y + src.h <= picture.h;
+  const TintedPicture part{picture.pixels + static_cast<ptrdiff_t>(src.y) * picture.stride + src.x, src.w, src.h,
+                           picture.abgr, picture.stride};
+  // A band of rows at a time, through a buffer kept for it; only the first
+  // band can fail, the others asking the same of the stretch.
+  const int rows = std::max(1, std::min(dst.h, kStretchPixels / dst.w));
+  m_stretched.resize(static_cast<size_t>(rows) * static_cast<size_t>(dst.w));
+  for (int top = 0; drawn && top < dst.h; top += rows) {
+    const int band = std::min(rows, dst.h - top);
+    drawn = m_stretch.Into(part, dst.w, dst.h, m_stretched.data(), top, band);
+    if (drawn)
+      BlendTinted({m_stretched.data(), dst.w, band, picture.abgr, dst.w}, dst.x, dst.y + top, m_outputSurface, clip, r,
+                  g, b, a);
+  }
+  RasterCopies::Unlock(texture);
+  return drawn;
 }
 
 bool SdlRenderer::OnTurnStep(double angle, int& steps) {

@@ -6,11 +6,14 @@
 // one; text is rendered with SDL_ttf and cached. A picture resting at a
 // quarter turn (also at a size near its raster's), or spinning by whole
 // steps, is drawn from a copy of its raster made for that (RasterCopies.h);
-// one drawn at a size near its raster's, unturned, is resized by SDL (a
-// small one is copied at its size too). On the software renderer every
+// one drawn at a size near its raster's, unturned, is resized as it is drawn
+// (a small one is copied at its size too). On the software renderer every
 // raster and copy is a lockable texture, and one drawn one to one is blended
-// by our own blend from the texture's pixels (TintedBlend.h, PlainBlend.h):
-// nothing is held twice.
+// (or copied) by our own blend from the texture's pixels (TintedBlend.h,
+// PlainBlend.h): nothing is held twice. A tinted one resized is stretched
+// first by our own stretch, SDL's pixels, a band of rows at a time
+// (LinearStretch.h), unless the clip or the output's edge cuts it: SDL cuts a
+// resized picture with proportions of its own.
 // Used by both the window backend and the headless backend's offscreen target.
 //
 // Pictures come from the raster cache (engine/RasterCache.h) when it holds
@@ -52,6 +55,7 @@
 #include "engine/RasterCache.h"
 #include "engine/RasterIndex.h"
 #include "engine/Renderer.h"
+#include "engine/sdl/LinearStretch.h"
 #include "engine/sdl/RasterCopies.h"
 
 class RasterWarmer;
@@ -118,6 +122,8 @@ class SdlRenderer : public Renderer {
   static constexpr uint64_t kNever = ~uint64_t{0};
   // A picture resized to at most this many pixels is drawn from a copy at its size.
   static constexpr int kSmallCopyPixels = 32 * 32;
+  // The most pixels a tinted picture is stretched into at a time (a band of its rows).
+  static constexpr int kStretchPixels = 128 * 128;
   struct Raster {
     int w, h;
     SDL_Texture* texture;
@@ -182,6 +188,11 @@ class SdlRenderer : public Renderer {
   // is not known, a tinted copy, a texture that can't be locked or isn't
   // alpha blended).
   bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint, bool opaque = false);
+  // Blends the `src` part of a picture tinted, stretched to `dst` as SDL
+  // stretches it (LinearStretch.h), into the output surface; false when it is
+  // SDL's to draw: untinted, no surface, a texture that can't be locked,
+  // resized to the nearest pixel, or cut by the clip or the output's edge.
+  bool BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it
@@ -216,6 +227,8 @@ class SdlRenderer : public Renderer {
   SDL_Texture* m_letterboxTexture = nullptr;
   SDL_FRect m_letterboxRect{};
   bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
+  LinearStretch m_stretch;
+  std::vector<uint32_t> m_stretched;  // a band of a tinted picture stretched, before it is blended
 
   std::string m_scene;
   uint64_t m_generation = 0;

@@ -11,6 +11,7 @@
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScopedEnv.h"
 #include "engine/sdl/SoundOutput.h"
+#include "engine/sdl/X11Present.h"
 
 namespace {
 // GL_RENDERER of the current GL context; empty without one.
@@ -94,6 +95,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   Log::Info(std::string("renderer: ") + (m_drawsIntoWindow ? "software" : info.name) + on + ", " + std::to_string(w) +
             " x " + std::to_string(h) + " pixels" + why);
   m_draw = std::make_unique<SdlRenderer>(m_renderer, options.cacheDir);
+  if (m_drawsIntoWindow) m_x11 = X11Present::Make(m_window);
   UpdateOutputSize();
   m_audio = std::make_unique<DeferredAudio>([] { return OpenSoundOutput(SoundOutputChoice::OfThisMachine()); });
 }
@@ -113,6 +115,7 @@ SDL_Renderer* SdlWindowBackend::MakeAccelerated(RendererChoice::Wanted wanted, s
 
 SdlWindowBackend::~SdlWindowBackend() {
   m_audio.reset();
+  m_x11.reset();
   m_draw.reset();
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_window) SDL_DestroyWindow(m_window);
@@ -126,6 +129,7 @@ void SdlWindowBackend::UpdateOutputSize() {
   // The window's own pixels are made anew for a new size.
   SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr;
   m_draw->SetOutputSurface(pixels);
+  if (m_x11) m_x11->Attach(pixels);
 }
 
 double SdlWindowBackend::RealTime() const {
@@ -239,7 +243,8 @@ void SdlWindowBackend::PresentAreas(const std::vector<PixelRect>& areas) {
   for (const PixelRect& a : areas)
     if (PixelRect r = a.Intersect(output); !r.Empty()) m_areas.push_back({r.x, r.y, r.w, r.h});
   SDL_RenderFlush(m_renderer);
-  if (!m_areas.empty() && SDL_UpdateWindowSurfaceRects(m_window, m_areas.data(), static_cast<int>(m_areas.size())) != 0)
+  if (m_areas.empty() || (m_x11 && m_x11->Show(m_areas))) return;
+  if (SDL_UpdateWindowSurfaceRects(m_window, m_areas.data(), static_cast<int>(m_areas.size())) != 0)
     Present();
 }
 

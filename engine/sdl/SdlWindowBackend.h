@@ -17,6 +17,8 @@
 #include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlRenderer.h"
 
+class X11Present;
+
 struct WindowOptions {
   int width = 0, height = 0;  // 0: fit the display, at most 720 x 1280
   // Auto: software up to about 720 x 1280 pixels, accelerated above where a
@@ -67,4 +69,7 @@ class SdlWindowBackend : public Backend {
   // between presents: a frame may show just the parts it changed.
   bool m_drawsIntoWindow = false;
   std::vector<SDL_Rect> m_areas;
+  // Small parts of a frame sent to an X server without SDL's round trip
+  // (X11Present.h); null: SDL shows them.
+  std::unique_ptr<X11Present> m_x11;
 };

@@ -44,6 +44,15 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int n, uint32_t mr, uint32_t m
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i full = _mm_set1_epi16(255);
   for (; i + 2 <= n; i += 2) {
+    // A transparent pair leaves the target as it is (but for its alpha byte,
+    // cleared where it has none): the corners round a round picture are.
+    if (((src[i] | src[i + 1]) >> 24) == 0) {
+      if (!kKeepAlpha) {
+        dst[i] &= 0x00ffffff;
+        dst[i + 1] &= 0x00ffffff;
+      }
+      continue;
+    }
     __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
     if (kAbgr) {
       s = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));

@@ -5,12 +5,15 @@
 #include <malloc.h>
 
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Assets.h"
 #include "engine/Hash64.h"
 #include "engine/RasterCache.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/RasterCopies.h"
 #include "engine/sdl/SvgRaster.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -156,6 +159,69 @@ TEST(CopiesHeldOnce, ACopyCostsItsPixelsOnce) {
   ASSERT_EQ(backend.Draw().CopyCount(), 3u);
   const double pixels = 3.0 * 300 * 300 * 4;
   EXPECT_LT(held() - before, 1.25 * pixels) << "three turned copies of 300 x 300";
+}
+
+}  // namespace
+
+namespace {
+
+// A fitted copy holds SDL's smooth resize of the raster (turned, for a turned
+// one), whether SDL made it or our stretch did; and the nearest pixel's where
+// the raster asks for that.
+TEST(FittedCopy, HoldsSdlsResizeOfTheRaster) {
+  struct Fit {
+    Uint32 format;
+    int w, h, quarters;
+    const char* quality;
+  };
+  const Fit fits[] = {{SDL_PIXELFORMAT_ABGR8888, 23, 31, 0, "1"},
+                      {SDL_PIXELFORMAT_ARGB8888, 52, 45, 0, "1"},
+                      {SDL_PIXELFORMAT_ARGB8888, 33, 33, 2, "1"},
+                      {SDL_PIXELFORMAT_ABGR8888, 50, 50, 2, "1"},
+                      {SDL_PIXELFORMAT_ABGR8888, 31, 27, 0, "0"}};
+  const int rw = 40, rh = 40;
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+  ASSERT_TRUE(sdl);
+  std::mt19937 random(5);
+  std::vector<uint32_t> pixels(rw * rh);
+  for (auto& p : pixels) p = random();
+  for (const Fit& f : fits) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, f.quality);
+    SDL_Texture* raster = RasterCopies::Upload(sdl, pixels.data(), rw * 4, rw, rh, f.format, SDL_BLENDMODE_BLEND);
+    ASSERT_TRUE(raster);
+    RasterCopies copies(sdl);
+    SDL_Texture* fitted = copies.Fitted(raster, f.w, f.h, f.quarters);
+    TintedPicture ours;
+    ASSERT_TRUE(fitted && RasterCopies::Lock(fitted, ours));
+
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), rw, rh, 32, rw * 4, f.format);
+    SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, f.w, f.h, 32, f.format);
+    ASSERT_EQ(f.quality[0] == '1' ? SDL_SoftStretchLinear(from, nullptr, sdls, nullptr)
+                                  : SDL_SoftStretch(from, nullptr, sdls, nullptr),
+              0);
+    // SDL turns a resized picture in ARGB8888.
+    std::vector<uint32_t> resized(static_cast<size_t>(f.w) * f.h);
+    const Uint32 held = f.quarters != 0 ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : f.format;
+    ASSERT_EQ(SDL_ConvertPixels(f.w, f.h, f.format, sdls->pixels, sdls->pitch, held, resized.data(), f.w * 4), 0);
+    int differ = 0;
+    for (int y = 0; y < f.h; ++y)
+      for (int x = 0; x < f.w; ++x) {
+        const bool half = f.quarters == 2;
+        const uint32_t want = resized[static_cast<size_t>(half ? f.h - 1 - y : y) * f.w + (half ? f.w - 1 - x : x)];
+        differ += ours.pixels[static_cast<size_t>(y) * ours.stride + x] != want;
+      }
+    EXPECT_EQ(differ, 0) << f.w << "x" << f.h << " turned " << f.quarters << " from "
+                         << SDL_GetPixelFormatName(f.format) << ", scale quality " << f.quality;
+    RasterCopies::Unlock(fitted);
+    SDL_FreeSurface(sdls);
+    SDL_FreeSurface(from);
+    copies.Clear();
+    SDL_DestroyTexture(raster);
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(frame);
 }
 
 }  // namespace

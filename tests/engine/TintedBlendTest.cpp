@@ -26,34 +26,40 @@ class TintedBlendLikeSdl : public ::testing::TestWithParam<BlendCase> {};
 
 TEST_P(TintedBlendLikeSdl, GivesTheSamePixelsAsSdlsBlit) {
   const BlendCase& c = GetParam();
-  const int w = 37, h = 23;
-  std::mt19937 random(7);
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  for (auto& p : pixels) p = random();
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, c.source);
-  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);
-  SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);
-  ASSERT_TRUE(src && ours && sdls);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 64; ++x)
-      static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] =
-          static_cast<uint32_t*>(sdls->pixels)[y * sdls->pitch / 4 + x] = random();
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-  SDL_SetSurfaceColorMod(src, c.r, c.g, c.b);
-  SDL_SetSurfaceAlphaMod(src, c.a);
-  const SDL_Rect clip{5, 3, 50, 40};
-  SDL_SetClipRect(sdls, &clip);
-  SDL_Rect at{9, -4, w, h};
-  ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdls, &at), 0);
-  BlendTinted({pixels.data(), w, h, c.source == SDL_PIXELFORMAT_ABGR8888, w}, 9, -4, ours, clip, c.r, c.g, c.b, c.a);
-  int differ = 0;
-  for (int y = 0; y < 48; ++y)
-    differ += std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
-                          static_cast<uint8_t*>(sdls->pixels) + y * sdls->pitch, 64 * 4) != 0;
-  EXPECT_EQ(differ, 0) << "rows that differ";
-  SDL_FreeSurface(src);
-  SDL_FreeSurface(ours);
-  SDL_FreeSurface(sdls);
+  // Widths that leave every tail of a four-pixel step; rows with runs of
+  // clear pixels (a drop's corners) among random ones.
+  for (const int w : {1, 2, 3, 6, 37}) {
+    SCOPED_TRACE("width " + std::to_string(w));
+    const int h = 23;
+    std::mt19937 random(7 + static_cast<unsigned>(w));
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i / 5) % 3 == 0 ? random() & 0x00ffffff : random();
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, c.source);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);
+    SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, c.target);
+    ASSERT_TRUE(src && ours && sdls);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] =
+            static_cast<uint32_t*>(sdls->pixels)[y * sdls->pitch / 4 + x] = random();
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(src, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(src, c.a);
+    const SDL_Rect clip{5, 3, 50, 40};
+    SDL_SetClipRect(sdls, &clip);
+    SDL_Rect at{9, -4, w, h};
+    ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdls, &at), 0);
+    BlendTinted({pixels.data(), w, h, c.source == SDL_PIXELFORMAT_ABGR8888, w}, 9, -4, ours, clip, c.r, c.g, c.b,
+                c.a);
+    int differ = 0;
+    for (int y = 0; y < 48; ++y)
+      differ += std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                            static_cast<uint8_t*>(sdls->pixels) + y * sdls->pitch, 64 * 4) != 0;
+    EXPECT_EQ(differ, 0) << "rows that differ";
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(sdls);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

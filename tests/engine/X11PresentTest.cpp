@@ -1,0 +1,130 @@
+// Parts of a window sent without SDL's round trip arrive as they were when
+// sent, and only they: checked on a private X server (Xvfb), read back from
+// the server. Skipped where there is no Xvfb to start.
+#if AQ_TEST_X11
+// gtest before X's headers, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/sdl/X11Present.h"
+
+namespace {
+// Xvfb on the first free display from :160, gone with the object.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
+    for (int n = 160; n < 200; ++n) {
+      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      if (std::filesystem::exists(sock) || std::filesystem::exists(lock)) continue;
+      m_name = ":" + std::to_string(n);
+      m_pid = fork();
+      if (m_pid == 0) {
+        execl("/usr/bin/Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int i = 0; i < 200 && !std::filesystem::exists(sock); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (std::filesystem::exists(sock)) return;
+      Stop();
+    }
+  }
+  ~PrivateXServer() { Stop(); }
+  bool Running() const { return m_pid > 0; }
+  const std::string& Name() const { return m_name; }
+
+ private:
+  void Stop() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+  std::string m_name;
+  pid_t m_pid = -1;
+};
+
+void Fill(SDL_Surface* s, Uint32 seed) {
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+          (seed * 2654435761u + static_cast<Uint32>(x * 7 + y * 131)) & 0xffffff;
+}
+Uint32 At(SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] & 0xffffff;
+}
+bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+}  // namespace
+
+TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
+  PrivateXServer server;
+  if (!server.Running()) GTEST_SKIP() << "no Xvfb to start";
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  ASSERT_EQ(SDL_VideoInit("x11"), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("x11 present", 0, 0, 96, 64, SDL_WINDOW_SHOWN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+
+  std::unique_ptr<X11Present> present = X11Present::Make(window);
+  ASSERT_NE(present, nullptr);
+  EXPECT_FALSE(present->Show({{0, 0, 8, 8}})) << "nothing attached yet";
+  present->Attach(surface);
+
+  // What the window shows at first, through SDL.
+  Fill(surface, 1);
+  ASSERT_EQ(SDL_UpdateWindowSurface(window), 0);
+  SDL_Surface* before = SDL_DuplicateSurface(surface);
+
+  // Frames change everything and show two parts, faster than the server
+  // may read them; the last shown is drawn over at once.
+  const std::vector<SDL_Rect> areas{{3, 5, 17, 9}, {60, 40, 36, 24}};
+  for (Uint32 frame = 2; frame < 6; ++frame) {
+    Fill(surface, frame);
+    ASSERT_TRUE(present->Show(areas));
+  }
+  SDL_Surface* shown = SDL_DuplicateSurface(surface);
+  Fill(surface, 6);
+  // Too large a frame is not sent: SDL's own update is the one for it.
+  EXPECT_FALSE(present->Show({{0, 0, 96, 64}, {0, 0, 1024, 64}}));
+
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+  XSync(info.info.x11.display, False);
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 96, 64, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const bool sent = Inside(areas[0], x, y) || Inside(areas[1], x, y);
+      const Uint32 want = At(sent ? shown : before, x, y);
+      if ((XGetPixel(image, x, y) & 0xffffff) != want && ++wrong <= 5)
+        ADD_FAILURE() << "(" << x << ", " << y << ")" << (sent ? " sent" : " not sent") << ": " << std::hex
+                      << XGetPixel(image, x, y) << " instead of " << want;
+    }
+  EXPECT_EQ(wrong, 0);
+  XDestroyImage(image);
+  SDL_FreeSurface(before);
+  SDL_FreeSurface(shown);
+  present.reset();
+  SDL_DestroyWindow(window);
+  // Video stays up to the end: SDL unloads the X libraries as it quits, and
+  // what they keep for the process would then look leaked.
+}
+
+#endif

@@ -277,7 +277,7 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   bool turn = b.angle != 0;
   int quarters = 0;
   // Resized only (a pulse, a ring growing), it is resized as it is drawn
-  // (tinted, by our own stretch; else by SDL): a copy for every size it
+  // (by our own stretch where it can be; else by SDL): a copy for every size it
   // passes through would be held for little. A small one drawn at a size
   // again and again (drops growing as they fly) is copied all the same: its
   // copies cost next to nothing, and a resize makes a picture to blend from
@@ -367,7 +367,13 @@ bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tin
 
 bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
   const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
-  if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface) || !LinearStretch::Available()) return false;
+  // Untinted, SDL blends the stretched picture as it blends one drawn one to one (PlainBlend.h).
+  const bool plain = (r & g & b & a) == 255;
+  if (!(plain ? CanBlendPlainOnto(m_outputSurface) : CanBlendTintedOnto(m_outputSurface)) ||
+      !LinearStretch::Available())
+    return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  if (plain && (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND)) return false;
   // SDL cuts a resized picture at the clip or the edge with proportions of its own.
   const SDL_Rect whole{0, 0, m_outputSurface->w, m_outputSurface->h}, clip = m_clip ? *m_clip : whole;
   SDL_Rect inside;
@@ -391,9 +397,11 @@ bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, cons
   for (int top = 0; drawn && top < dst.h; top += rows) {
     const int band = std::min(rows, dst.h - top);
     drawn = m_stretch.Into(part, dst.w, dst.h, m_stretched.data(), top, band);
-    if (drawn)
-      BlendTinted({m_stretched.data(), dst.w, band, picture.abgr, dst.w}, dst.x, dst.y + top, m_outputSurface, clip, r,
-                  g, b, a);
+    const TintedPicture stretched{m_stretched.data(), dst.w, band, picture.abgr, dst.w};
+    if (drawn && plain)
+      BlendPlain(stretched, dst.x, dst.y + top, m_outputSurface, clip);
+    else if (drawn)
+      BlendTinted(stretched, dst.x, dst.y + top, m_outputSurface, clip, r, g, b, a);
   }
   RasterCopies::Unlock(texture);
   return drawn;

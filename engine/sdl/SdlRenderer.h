@@ -10,8 +10,8 @@
 // (a small one is copied at its size too). On the software renderer every
 // raster and copy is a lockable texture, and one drawn one to one is blended
 // (or copied) by our own blend from the texture's pixels (TintedBlend.h,
-// PlainBlend.h): nothing is held twice. A tinted one resized is stretched
-// first by our own stretch, SDL's pixels, a band of rows at a time
+// PlainBlend.h): nothing is held twice. One resized is stretched first by our
+// own stretch, SDL's pixels, a band of rows at a time
 // (LinearStretch.h), unless the clip or the output's edge cuts it: SDL cuts a
 // resized picture with proportions of its own.
 // Used by both the window backend and the headless backend's offscreen target.
@@ -188,10 +188,10 @@ class SdlRenderer : public Renderer {
   // is not known, a tinted copy, a texture that can't be locked or isn't
   // alpha blended).
   bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint, bool opaque = false);
-  // Blends the `src` part of a picture tinted, stretched to `dst` as SDL
-  // stretches it (LinearStretch.h), into the output surface; false when it is
-  // SDL's to draw: untinted, no surface, a texture that can't be locked,
-  // resized to the nearest pixel, or cut by the clip or the output's edge.
+  // Blends the `src` part of a picture, tinted or not, stretched to `dst` as
+  // SDL stretches it (LinearStretch.h), into the output surface; false when
+  // it is SDL's to draw: as for BlendCopy, resized to the nearest pixel, or
+  // cut by the clip or the output's edge.
   bool BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);

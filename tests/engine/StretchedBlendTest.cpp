@@ -1,5 +1,5 @@
-// A tinted picture drawn at a size other than its raster's comes out of the
-// renderer as SDL's software renderer draws it from the same raster, onto
+// A picture, tinted or not, drawn at a size other than its raster's comes out
+// of the renderer as SDL's software renderer draws it from the same raster, onto
 // either window format: whole or a part of it (a filling bar), grown or
 // shrunk, inside the clip, and cut by the clip or the output's edge; and
 // resized to the nearest pixel, where the texture asks for that.
@@ -105,7 +105,7 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality.c_str());
 }
 
-const Color kFaded{1, 1, 1, 0.45f}, kTinted{0.3f, 0.8f, 0.9f, 0.7f};
+const Color kFaded{1, 1, 1, 0.45f}, kTinted{0.3f, 0.8f, 0.9f, 0.7f}, kPlain{1, 1, 1, 1};
 const SDL_Rect kAround{200, 500, 300, 300}, kAcross{200, 500, 150, 300};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         StretchedCase{"cut by the clip", SDL_PIXELFORMAT_ARGB8888, 117, 1, kTinted, {350, 640}, kAcross},
         StretchedCase{"cut by the clip", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {350, 640}, kAcross},
         StretchedCase{"over the edge", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {20, 1275}, {}},
-        StretchedCase{"to the nearest pixel", SDL_PIXELFORMAT_ARGB8888, 113, 1, kTinted, {360, 640}, {}, "0"}));
+        StretchedCase{"to the nearest pixel", SDL_PIXELFORMAT_ARGB8888, 113, 1, kTinted, {360, 640}, {}, "0"},
+        StretchedCase{"grown, untinted", SDL_PIXELFORMAT_ARGB8888, 113, 1, kPlain, {360, 640}, {}},
+        StretchedCase{"grown, untinted", SDL_PIXELFORMAT_RGB888, 113, 1, kPlain, {360, 640}, {}},
+        StretchedCase{"shrunk, untinted, part of it", SDL_PIXELFORMAT_RGB888, 85, 0.6f, kPlain, {341, 633}, kAround},
+        StretchedCase{"cut by the clip, untinted", SDL_PIXELFORMAT_RGB888, 117, 1, kPlain, {350, 640}, kAcross}));
 
 }  // namespace

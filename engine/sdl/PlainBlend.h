@@ -13,11 +13,11 @@
 //  - ABGR8888 onto the same (BlitRGBtoBGRPixelAlpha): each channel
 //    (s * a + d * (256 - a)) >> 8, the alpha byte a + (d * (255 - a) >> 8).
 // Both copy an opaque pixel as it is and leave the target alone under a
-// clear one. Copied (SDL_BLENDMODE_NONE), an ARGB8888 picture lands as it is
-// (Blit4to4MaskAlpha clears RGB888's unused byte), an ABGR8888 one with red
-// and blue swapped (Blit_3or4_to_3or4__inversed_rgb: onto RGB888 it writes
-// three bytes a pixel). An RGB888 target's unused byte is written as SDL
-// writes it.
+// clear one. Copied (SDL_BLENDMODE_NONE), an ARGB8888 picture lands as it
+// is but for RGB888's unused byte, which Blit4to4MaskAlpha clears; an
+// ABGR8888 one with red and blue swapped (Blit_3or4_to_3or4__inversed_rgb,
+// which writes three bytes a pixel onto RGB888). An RGB888 target's unused
+// byte is written as SDL writes it.
 //
 // Elsewhere (another SDL, a machine without those blitters, the web build)
 // the blitter is not known for sure: CanBlendPlainOnto says no, and the

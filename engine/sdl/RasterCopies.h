@@ -15,9 +15,10 @@
 //    picture once; every draw at that step uses it, so it is always the same.
 //
 // Each copy is one texture and nothing else. On the software renderer it is a
-// streaming texture, whose pixels are the renderer's own surface: the tinted
-// blend (TintedBlend.h) reads them by locking it (Pixels), as it reads a
-// raster made by Upload. Elsewhere it is a static texture.
+// streaming texture, whose pixels are the renderer's own surface: our own
+// blends, tinted or not (TintedBlend.h, PlainBlend.h), read them by locking
+// it (Lock), as they read a raster made by Upload. Elsewhere it is a static
+// texture.
 //
 // Lifecycle: owned by SdlRenderer. A copy is made on first use, and used by
 // every draw after it (a pulse draws all its tiles of one picture at one size

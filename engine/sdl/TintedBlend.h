@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+// A picture's pixels as our own blends read them (also the untinted ones, PlainBlend.h).
 struct TintedPicture {
   const uint32_t* pixels = nullptr;  // w x h, 32 bits a pixel
   int w = 0, h = 0;

@@ -15,7 +15,7 @@
 
 #include "engine/Assets.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/sdl/SvgRaster.h"
+#include "support/SdlDrawsOver.h"
 
 namespace {
 
@@ -101,6 +101,10 @@ class PlainRaster : public ::testing::TestWithParam<DrawCase> {};
 // frame is the one SDL's software renderer draws from the same raster.
 TEST_P(PlainRaster, BlendedOrCopiedFromItsTextureComesOutAsSdlDrawsIt) {
   const DrawCase& c = GetParam();
+  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  const bool known = CanBlendPlainOnto(argb);
+  SDL_FreeSurface(argb);
+  if (!known) GTEST_SKIP() << "SDL's blitter is not known here";
   Assets::SetRoot(AQ_ASSETS_DIR);
   HeadlessBackend backend;
   Renderer& renderer = backend.GetRenderer();
@@ -114,30 +118,16 @@ TEST_P(PlainRaster, BlendedOrCopiedFromItsTextureComesOutAsSdlDrawsIt) {
   renderer.DrawSprite("tile_angle", {360, 640}, {120, 120}, c.rotationDeg, {1, 1, 1, 1}, c.fill, c.opaque);
   ASSERT_TRUE(backend.ReadFrame(ours, w, h));
 
-  std::string why;
-  SDL_Surface* raster = SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("tile_angle")), 120, 120, why);
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_TRUE(raster && frame) << why;
-  if (!CanBlendPlainOnto(frame)) GTEST_SKIP() << "SDL's blitter is not known here";
-  ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB24, under.data(), w * 3, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
-                              frame->pitch),
-            0);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, raster);
-  ASSERT_TRUE(sdl && texture);
-  SDL_SetTextureBlendMode(texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (c.clipped) SDL_RenderSetClipRect(sdl, &clip);
-  const int part = static_cast<int>(std::lround(120 * c.fill));
-  const SDL_Rect src{0, 0, part, 120}, dst{300, 580, part, 120};
-  SDL_RenderCopyEx(sdl, texture, &src, &dst, -c.rotationDeg, nullptr, SDL_FLIP_NONE);
-  std::vector<uint8_t> sdls(ours.size());
-  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, sdls.data(), w * 3), 0);
+  const std::vector<uint8_t> sdls = SdlDrawsOver(under, w, h, "tile_angle", 120, [&](SDL_Renderer* sdl, SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (c.clipped) SDL_RenderSetClipRect(sdl, &clip);
+    const int part = static_cast<int>(std::lround(120 * c.fill));
+    const SDL_Rect src{0, 0, part, 120}, dst{300, 580, part, 120};
+    SDL_RenderCopyEx(sdl, t, &src, &dst, -c.rotationDeg, nullptr, SDL_FLIP_NONE);
+  });
+  ASSERT_FALSE(sdls.empty());
   EXPECT_TRUE(ours == sdls) << c.what;
   EXPECT_FALSE(ours == under) << c.what << ": the tile was drawn";
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(frame);
-  SDL_FreeSurface(raster);
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, PlainRaster,

@@ -13,7 +13,7 @@
 
 #include "engine/Assets.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/sdl/SvgRaster.h"
+#include "support/SdlDrawsOver.h"
 
 namespace {
 
@@ -96,31 +96,18 @@ TEST_P(TintedRaster, BlendedFromItsTextureComesOutAsSdlDrawsIt) {
   renderer.DrawSprite("particle_drop", {360, 640}, {18, 18}, 0, c.tint, c.fill, false);
   ASSERT_TRUE(backend.ReadFrame(ours, w, h));
 
-  std::string why;
-  SDL_Surface* raster = SvgRaster::Rasterise(Assets::ReadFile(Assets::SvgPath("particle_drop")), 18, 18, why);
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_TRUE(raster && frame) << why;
-  ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB24, under.data(), w * 3, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
-                              frame->pitch),
-            0);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, raster);
-  ASSERT_TRUE(sdl && texture);
   auto byte = [](float v) { return static_cast<Uint8>(v * 255.f + 0.5f); };
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
-  SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
-  const int part = static_cast<int>(std::lround(18 * c.fill));
-  const SDL_Rect src{0, 0, part, 18}, dst{351, 631, part, 18};
-  SDL_RenderCopy(sdl, texture, &src, &dst);
-  std::vector<uint8_t> sdls(ours.size());
-  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, sdls.data(), w * 3), 0);
+  const std::vector<uint8_t> sdls = SdlDrawsOver(under, w, h, "particle_drop", 18, [&](SDL_Renderer* sdl, SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+    SDL_SetTextureAlphaMod(t, byte(c.tint.a));
+    const int part = static_cast<int>(std::lround(18 * c.fill));
+    const SDL_Rect src{0, 0, part, 18}, dst{351, 631, part, 18};
+    SDL_RenderCopy(sdl, t, &src, &dst);
+  });
+  ASSERT_FALSE(sdls.empty());
   EXPECT_TRUE(ours == sdls);
   EXPECT_FALSE(ours == under) << "the drop was drawn";
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(frame);
-  SDL_FreeSurface(raster);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tints, TintedRaster,

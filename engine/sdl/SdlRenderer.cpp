@@ -352,21 +352,28 @@ bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tin
   return true;
 }
 
-bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
+bool SdlRenderer::StretchesItself(SDL_Texture* texture, const SDL_Rect& dst, Color tint) const {
   const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
   if ((r & g & b & a) == 255 || !CanBlendTintedOnto(m_outputSurface) || !LinearStretch::Available()) return false;
-  // SDL cuts a resized picture at the clip or the edge with proportions of its own.
-  const SDL_Rect whole{0, 0, m_outputSurface->w, m_outputSurface->h}, clip = m_clip ? *m_clip : whole;
+  // SDL cuts a resized picture at the output's edge with proportions of its own.
+  const SDL_Rect whole{0, 0, m_outputSurface->w, m_outputSurface->h};
   SDL_Rect inside;
-  if (!SDL_IntersectRect(&dst, &clip, &inside) || !SDL_IntersectRect(&inside, &whole, &inside) ||
-      !SDL_RectEquals(&inside, &dst))
-    return false;
-  SDL_RenderFlush(m_renderer);
+  if (!SDL_IntersectRect(&dst, &whole, &inside) || !SDL_RectEquals(&inside, &dst)) return false;
   SDL_ScaleMode mode = SDL_ScaleModeNearest;  // SDL picks the nearest pixel for that
+  return SDL_GetTextureScaleMode(texture, &mode) == 0 && mode != SDL_ScaleModeNearest &&
+         RasterCopies::Lockable(texture);
+}
+
+bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
+  if (!StretchesItself(texture, dst, tint)) return false;
+  const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
+  // Only the rows the clip leaves are stretched: each as it is in the whole picture.
+  const SDL_Rect clip = m_clip ? *m_clip : SDL_Rect{0, 0, m_outputSurface->w, m_outputSurface->h};
+  const int first = std::max(0, clip.y - dst.y), last = std::min(dst.h, clip.y + clip.h - dst.y);
+  if (first >= last || clip.x >= dst.x + dst.w || clip.x + clip.w <= dst.x) return true;  // nothing of it shows
+  SDL_RenderFlush(m_renderer);
   TintedPicture picture;
-  if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode == SDL_ScaleModeNearest ||
-      !RasterCopies::Lock(texture, picture))
-    return false;
+  if (!RasterCopies::Lock(texture, picture)) return false;
   // The part drawn, within the picture (a filling bar's left part).
   bool drawn = src.x >= 0 && src.y >= 0 && src.x + src.w <= picture.w && src.y + src.h <= picture.h;
   const TintedPicture part{picture.pixels + static_cast<ptrdiff_t>(src.y) * picture.stride + src.x, src.w, src.h,
@@ -375,8 +382,8 @@ bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, cons
   // band can fail, the others asking the same of the stretch.
   const int rows = std::max(1, std::min(dst.h, kStretchPixels / dst.w));
   m_stretched.resize(static_cast<size_t>(rows) * static_cast<size_t>(dst.w));
-  for (int top = 0; drawn && top < dst.h; top += rows) {
-    const int band = std::min(rows, dst.h - top);
+  for (int top = first; drawn && top < last; top += rows) {
+    const int band = std::min(rows, last - top);
     drawn = m_stretch.Into(part, dst.w, dst.h, m_stretched.data(), top, band);
     if (drawn)
       BlendTinted({m_stretched.data(), dst.w, band, picture.abgr, dst.w}, dst.x, dst.y + top, m_outputSurface, clip, r,
@@ -400,12 +407,14 @@ RasterCopies& SdlRenderer::Copies() {
   return m_copies;
 }
 
-bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) {
+bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg,
+                                       Color tint, float fill) {
   SpriteBlit b;
   // A turned picture is turned whole into a picture of its own, then copied one to one.
-  if (!PlaceSprite(sprite, Vec2{}, size, rotationDeg, fill, b) || b.angle != 0) return false;
+  if (!PlaceSprite(sprite, centre, size, rotationDeg, fill, b) || b.angle != 0) return false;
   if (b.src.w == b.dst.w && b.src.h == b.dst.h) return false;
-  return fill < 1.f || !Copies().HasFitted(b.texture, b.dst.w, b.dst.h, 0);
+  if (fill < 1.f) return true;
+  return !Copies().HasFitted(b.texture, b.dst.w, b.dst.h, 0) && !StretchesItself(b.texture, b.dst, tint);
 }
 
 void SdlRenderer::DrawRect(const RectF& r, Color c) {

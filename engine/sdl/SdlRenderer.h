@@ -91,7 +91,8 @@ class SdlRenderer : public Renderer {
 
   PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
   PixelRect PixelsOf(const RectF& canvas) const override;
-  bool ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) override;
+  bool ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                            float fill) override;
   PixelRect OpaqueRectPixels(const RectF& rect, Color c) override;
   void OutputCovered() override;
   PixelRect OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
@@ -190,6 +191,10 @@ class SdlRenderer : public Renderer {
   // SDL's to draw: as for BlendCopy, resized to the nearest pixel, or cut by
   // the clip or the output's edge.
   bool BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
+  // Whether BlendStretched draws `texture` resized to `dst` with `tint`:
+  // tinted or faded, smoothly resized, onto a surface it blends onto, wholly
+  // on the output. Any clip then cuts it as it cuts it drawn whole.
+  bool StretchesItself(SDL_Texture* texture, const SDL_Rect& dst, Color tint) const;
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it

@@ -1,8 +1,10 @@
 // A tinted picture drawn at a size other than its raster's comes out of the
 // renderer as SDL's software renderer draws it from the same raster, onto
 // either window format: whole or a part of it (a filling bar), grown or
-// shrunk, inside the clip, and cut by the clip or the output's edge; and
-// resized to the nearest pixel, where the texture asks for that.
+// shrunk, inside the clip, cut by the output's edge, and resized to the
+// nearest pixel, where the texture asks for that. Cut by a clip, it is that
+// part of the picture drawn whole (SDL would cut it with proportions of its
+// own, and a frame repainted in parts would not be the frame drawn whole).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,7 +88,6 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
   auto byte = [](float v) { return static_cast<Uint8>(v * 255.f + 0.5f); };
   SDL_SetTextureColorMod(texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
   SDL_SetTextureAlphaMod(texture, byte(c.tint.a));
-  if (c.clip.w > 0) SDL_RenderSetClipRect(sdl, &c.clip);
   const int size = static_cast<int>(std::lround(c.drawn));
   const SDL_Rect src{0, 0, static_cast<int>(std::lround(100 * c.fill)), 100};
   const SDL_Rect dst{static_cast<int>(std::lround(c.centre.x - size / 2.f)),
@@ -94,6 +95,12 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
                      static_cast<int>(std::lround(static_cast<float>(size) * c.fill)), size};
   SDL_RenderCopy(sdl, texture, &src, &dst);
   SDL_RenderFlush(sdl);
+  if (c.clip.w > 0)  // what SDL drew whole, outside the clip as it was
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (x < c.clip.x || x >= c.clip.x + c.clip.w || y < c.clip.y || y >= c.clip.y + c.clip.h)
+          static_cast<uint32_t*>(sdls->pixels)[y * sdls->pitch / 4 + x] =
+              static_cast<const uint32_t*>(before->pixels)[y * before->pitch / 4 + x];
 
   EXPECT_EQ(RowsThatDiffer(ours, sdls), 0) << "rows that differ";
   EXPECT_GT(RowsThatDiffer(ours, before), 0) << "the ring was drawn";

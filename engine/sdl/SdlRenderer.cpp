@@ -378,8 +378,27 @@ bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, cons
   bool drawn = src.x >= 0 && src.y >= 0 && src.x + src.w <= picture.w && src.y + src.h <= picture.h;
   const TintedPicture part{picture.pixels + static_cast<ptrdiff_t>(src.y) * picture.stride + src.x, src.w, src.h,
                            picture.abgr, picture.stride};
+  if (drawn && dst.w * dst.h <= kStretchPixels) {
+    // Small enough to keep whole: the same picture at the same size again (a
+    // ring drawn over the spray every frame, growing a step every few) is
+    // blended from the pixels stretched last time.
+    const Stretched key{texture, src, dst.w, dst.h, m_pictureGeneration};
+    if (!(m_stretchedOf == key)) {
+      m_stretched.resize(static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h));
+      m_stretchedOf = {};
+      drawn = m_stretch.Into(part, dst.w, dst.h, m_stretched.data());
+      if (drawn) m_stretchedOf = key;
+    }
+    if (drawn)
+      BlendTinted(
+          {m_stretched.data() + static_cast<ptrdiff_t>(first) * dst.w, dst.w, last - first, picture.abgr, dst.w}, dst.x,
+          dst.y + first, m_outputSurface, clip, r, g, b, a);
+    RasterCopies::Unlock(texture);
+    return drawn;
+  }
   // A band of rows at a time, through a buffer kept for it; only the first
   // band can fail, the others asking the same of the stretch.
+  m_stretchedOf = {};
   const int rows = std::max(1, std::min(dst.h, kStretchPixels / dst.w));
   m_stretched.resize(static_cast<size_t>(rows) * static_cast<size_t>(dst.w));
   for (int top = first; drawn && top < last; top += rows) {
@@ -407,8 +426,8 @@ RasterCopies& SdlRenderer::Copies() {
   return m_copies;
 }
 
-bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg,
-                                       Color tint, float fill) {
+bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                                       float fill) {
   SpriteBlit b;
   // A turned picture is turned whole into a picture of its own, then copied one to one.
   if (!PlaceSprite(sprite, centre, size, rotationDeg, fill, b) || b.angle != 0) return false;
@@ -581,7 +600,9 @@ bool CopiesRowsOf(const SDL_Surface* surface, const PixelRect& area) {
          area.Right() <= surface->w && area.Bottom() <= surface->h;
 }
 uint32_t* RowOf(SDL_Surface* surface, int x, int y) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                     static_cast<ptrdiff_t>(y) * surface->pitch) +
+         x;
 }
 }  // namespace
 

@@ -173,8 +173,8 @@ class SdlRenderer : public Renderer {
   };
   // False when it draws nothing. `withRaster` false: only where it lands
   // (no texture, src as for a raster of the drawn size).
-  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
-                   SpriteBlit& out, bool withRaster = true);
+  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill, SpriteBlit& out,
+                   bool withRaster = true);
   // Whether `b` may be drawn from a copy of its raster fitted to its size and
   // turned by `quarters` (a square picture at a quarter turn, or a resized one).
   bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
@@ -225,12 +225,24 @@ class SdlRenderer : public Renderer {
   std::optional<SDL_Rect> m_area;  // the part of the output being repainted
   std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
   SDL_Surface* m_outputSurface = nullptr;
-  std::string m_letterbox;                 // the bars' picture, "" for black
+  std::string m_letterbox;  // the bars' picture, "" for black
   SDL_Texture* m_letterboxTexture = nullptr;
   SDL_FRect m_letterboxRect{};
-  bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
+  bool m_clippedAway = false;  // the clip and the area do not meet: draw nothing
   LinearStretch m_stretch;
   std::vector<uint32_t> m_stretched;  // a band of a tinted picture stretched, before it is blended
+  // The picture m_stretched holds whole, if it does: the raster (while no
+  // raster has gone since: m_pictureGeneration), the part of it, the size.
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    int w = 0, h = 0;
+    uint64_t generation = 0;
+    bool operator==(const Stretched& o) const {
+      return texture == o.texture && SDL_RectEquals(&src, &o.src) && w == o.w && h == o.h && generation == o.generation;
+    }
+  };
+  Stretched m_stretchedOf;
 
   std::string m_scene;
   uint64_t m_generation = 0;

@@ -31,6 +31,7 @@ struct StretchedCase {
   Vec2 centre;
   SDL_Rect clip;              // empty: none
   const char* quality = "1";  // the scale quality the textures are made with: "1" linear, as the game's
+  float before = 0;           // drawn first at this size, elsewhere (the stretch kept from it must not be used)
 };
 
 void PrintTo(const StretchedCase& c, std::ostream* os) {
@@ -75,6 +76,7 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
     if (c.clip.w > 0)
       renderer.SetClip(RectF{static_cast<float>(c.clip.x), static_cast<float>(c.clip.y), static_cast<float>(c.clip.w),
                              static_cast<float>(c.clip.h)});
+    if (c.before > 0) renderer.DrawSprite("guide_ring", {120, 120}, {c.before, c.before}, 0, c.tint, 1, false);
     renderer.DrawSprite("guide_ring", c.centre, {c.drawn, c.drawn}, 0, c.tint, c.fill, false);
     SDL_RenderFlush(oursSdl);
   }
@@ -93,6 +95,12 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
   const SDL_Rect dst{static_cast<int>(std::lround(c.centre.x - size / 2.f)),
                      static_cast<int>(std::lround(c.centre.y - size / 2.f)),
                      static_cast<int>(std::lround(static_cast<float>(size) * c.fill)), size};
+  if (c.before > 0) {
+    const int was = static_cast<int>(std::lround(c.before));
+    const SDL_Rect first{static_cast<int>(std::lround(120 - was / 2.f)), static_cast<int>(std::lround(120 - was / 2.f)),
+                         was, was};
+    SDL_RenderCopy(sdl, texture, nullptr, &first);
+  }
   SDL_RenderCopy(sdl, texture, &src, &dst);
   SDL_RenderFlush(sdl);
   if (c.clip.w > 0)  // what SDL drew whole, outside the clip as it was
@@ -127,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         StretchedCase{"cut by the clip", SDL_PIXELFORMAT_ARGB8888, 117, 1, kTinted, {350, 640}, kAcross},
         StretchedCase{"cut by the clip", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {350, 640}, kAcross},
         StretchedCase{"over the edge", SDL_PIXELFORMAT_RGB888, 117, 1, kFaded, {20, 1275}, {}},
+        StretchedCase{"after another size", SDL_PIXELFORMAT_RGB888, 87, 1, kTinted, {360, 640}, {}, "1", 88},
+        StretchedCase{"after the whole of it", SDL_PIXELFORMAT_ARGB8888, 88, 0.5f, kTinted, {360, 640}, {}, "1", 88},
+        StretchedCase{"again at its size", SDL_PIXELFORMAT_ARGB8888, 88, 1, kFaded, {360, 640}, kAcross, "1", 88},
         StretchedCase{"to the nearest pixel", SDL_PIXELFORMAT_ARGB8888, 113, 1, kTinted, {360, 640}, {}, "0"}));
 
 }  // namespace

@@ -3,8 +3,8 @@
 // frame drawn whole.
 #include <gtest/gtest.h>
 
-#include "engine/headless/HeadlessBackend.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "game/levels/Intent.h"
 #include "game/levels/World.h"
 #include "support/GameTestEngine.h"

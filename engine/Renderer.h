@@ -58,8 +58,8 @@ class Renderer {
   virtual PixelRect PixelsOf(const RectF& /*canvas*/) const { return {}; }
   // Whether this sprite, drawn clipped, comes out other than the same part of
   // it drawn whole: the picture is resampled to its size in a way a clip changes.
-  virtual bool ResamplesWhenClipped(const std::string& /*sprite*/, Vec2 /*size*/, float /*rotationDeg*/,
-                                    float /*fill*/) {
+  virtual bool ResamplesWhenClipped(const std::string& /*sprite*/, Vec2 /*centre*/, Vec2 /*size*/,
+                                    float /*rotationDeg*/, Color /*tint*/, float /*fill*/) {
     return false;
   }
   // The output pixels this sprite overwrites whatever lies under them (an

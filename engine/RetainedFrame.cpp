@@ -42,7 +42,7 @@ bool CanvasBounds(const DrawCommand& c, Renderer& target, RectF& out) {
 
 // Asked as it is drawn: a resized picture may come to be drawn from a copy of its own size.
 bool Resampled(const DrawCommand& c, Renderer& target) {
-  return c.kind == DrawCommand::Kind::Sprite && target.ResamplesWhenClipped(c.name, c.size, c.rotation, c.fill);
+  return c.kind == DrawCommand::Kind::Sprite && target.ResamplesWhenClipped(c.name, c.at, c.size, c.rotation, c.color, c.fill);
 }
 }  // namespace
 

@@ -4,8 +4,11 @@
 
 #include "engine/Engine.h"
 
-std::vector<std::string> WrappedText::Lines(Renderer& renderer) const {
-  std::vector<std::string> lines;
+const std::vector<std::string>& WrappedText::Lines(Renderer& renderer) const {
+  Wrapped& w = m_wrapped;
+  if (w.width == wrapWidth && w.size == style.size && w.bold == style.bold && w.text == text) return w.lines;
+  w = {text, wrapWidth, style.size, style.bold, {}};
+  std::vector<std::string>& lines = w.lines;
   std::istringstream words(text);
   std::string line;
   for (std::string word; words >> word;) {
@@ -32,7 +35,7 @@ Vec2 WrappedText::FirstLineAnchor(size_t lineCount, float pitch) const {
 void WrappedText::Draw(Renderer& renderer) {
   if (text.empty() || style.color.a <= 0.f) return;
   const TextStyle s = DrawnStyle();
-  const std::vector<std::string> lines = Lines(renderer);
+  const std::vector<std::string>& lines = Lines(renderer);
   const float pitch = s.size * lineSpacing;
   Vec2 at = FirstLineAnchor(lines.size(), pitch);
   for (const std::string& line : lines) {
@@ -50,7 +53,7 @@ RectF WrappedText::ScreenRect() const {
 
 std::optional<RectF> WrappedText::DrawnRect() const {
   Renderer& renderer = Engine::Current().GetRenderer();
-  const std::vector<std::string> lines = Lines(renderer);
+  const std::vector<std::string>& lines = Lines(renderer);
   if (lines.empty()) return std::nullopt;
   const TextStyle s = DrawnStyle();
   const float pitch = s.size * lineSpacing;

@@ -19,8 +19,10 @@ class WrappedText : public Text {
   float wrapWidth = 400;
   float lineSpacing = 1.25f;
 
-  // The lines as they are drawn (measured with `renderer`).
-  std::vector<std::string> Lines(Renderer& renderer) const;
+  // The lines as they are drawn (measured with `renderer`), kept until the
+  // text, the width or the type changes: a line is measured word by word, and
+  // the frame is recorded every frame something moves.
+  const std::vector<std::string>& Lines(Renderer& renderer) const;
 
   void Draw(Renderer& renderer) override;
   RectF ScreenRect() const override;
@@ -28,4 +30,12 @@ class WrappedText : public Text {
 
  private:
   Vec2 FirstLineAnchor(size_t lineCount, float pitch) const;
+
+  struct Wrapped {
+    std::string text;
+    float width = -1, size = 0;
+    bool bold = false;
+    std::vector<std::string> lines;
+  };
+  mutable Wrapped m_wrapped;
 };

@@ -39,12 +39,17 @@ SDL_Texture* RasterCopies::Upload(SDL_Renderer* renderer, const void* pixels, in
   return texture;
 }
 
+bool RasterCopies::Lockable(SDL_Texture* texture) {
+  Uint32 format = 0;
+  int access = 0;
+  return SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+         (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888);
+}
+
 bool RasterCopies::Lock(SDL_Texture* texture, TintedPicture& out) {
   Uint32 format = 0;
-  int access = 0, w = 0, h = 0;
-  if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-      (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
-    return false;
+  int w = 0, h = 0;
+  if (!Lockable(texture) || SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0) return false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;

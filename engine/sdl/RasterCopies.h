@@ -64,6 +64,8 @@ class RasterCopies {
   // The pixels of a texture made by Upload on the software renderer (32 bits a
   // pixel, ARGB8888 or ABGR8888), locked until Unlock(); false for any other.
   static bool Lock(SDL_Texture* texture, TintedPicture& out);
+  // Whether Lock would give the pixels of `texture`.
+  static bool Lockable(SDL_Texture* texture);
   static void Unlock(SDL_Texture* texture) { SDL_UnlockTexture(texture); }
 
   // The scene visit the copies used from now on are marked with.

@@ -365,7 +365,7 @@ bool SdlRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tin
   return true;
 }
 
-bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
+bool SdlRenderer::StretchesItself(SDL_Texture* texture, const SDL_Rect& dst, Color tint) const {
   const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
   // Untinted, SDL blends the stretched picture as it blends one drawn one to one (PlainBlend.h).
   const bool plain = (r & g & b & a) == 255;
@@ -374,34 +374,62 @@ bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, cons
     return false;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   if (plain && (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND)) return false;
-  // SDL cuts a resized picture at the clip or the edge with proportions of its own.
-  const SDL_Rect whole{0, 0, m_outputSurface->w, m_outputSurface->h}, clip = m_clip ? *m_clip : whole;
+  // SDL cuts a resized picture at the output's edge with proportions of its own.
+  const SDL_Rect whole{0, 0, m_outputSurface->w, m_outputSurface->h};
   SDL_Rect inside;
-  if (!SDL_IntersectRect(&dst, &clip, &inside) || !SDL_IntersectRect(&inside, &whole, &inside) ||
-      !SDL_RectEquals(&inside, &dst))
-    return false;
-  SDL_RenderFlush(m_renderer);
+  if (!SDL_IntersectRect(&dst, &whole, &inside) || !SDL_RectEquals(&inside, &dst)) return false;
   SDL_ScaleMode mode = SDL_ScaleModeNearest;  // SDL picks the nearest pixel for that
+  return SDL_GetTextureScaleMode(texture, &mode) == 0 && mode != SDL_ScaleModeNearest &&
+         RasterCopies::Lockable(texture);
+}
+
+bool SdlRenderer::BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint) {
+  if (!StretchesItself(texture, dst, tint)) return false;
+  const Uint8 r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
+  // Only the rows the clip leaves are stretched: each as it is in the whole picture.
+  const SDL_Rect clip = m_clip ? *m_clip : SDL_Rect{0, 0, m_outputSurface->w, m_outputSurface->h};
+  const int first = std::max(0, clip.y - dst.y), last = std::min(dst.h, clip.y + clip.h - dst.y);
+  if (first >= last || clip.x >= dst.x + dst.w || clip.x + clip.w <= dst.x) return true;  // nothing of it shows
+  const bool plain = (r & g & b & a) == 255;
+  auto blend = [&](const TintedPicture& rows, int top) {
+    if (plain)
+      BlendPlain(rows, dst.x, dst.y + top, m_outputSurface, clip);
+    else
+      BlendTinted(rows, dst.x, dst.y + top, m_outputSurface, clip, r, g, b, a);
+  };
+  SDL_RenderFlush(m_renderer);
   TintedPicture picture;
-  if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode == SDL_ScaleModeNearest ||
-      !RasterCopies::Lock(texture, picture))
-    return false;
+  if (!RasterCopies::Lock(texture, picture)) return false;
   // The part drawn, within the picture (a filling bar's left part).
   bool drawn = src.x >= 0 && src.y >= 0 && src.x + src.w <= picture.w && src.y + src.h <= picture.h;
   const TintedPicture part{picture.pixels + static_cast<ptrdiff_t>(src.y) * picture.stride + src.x, src.w, src.h,
                            picture.abgr, picture.stride};
+  if (drawn && dst.w * dst.h <= kStretchPixels) {
+    // Small enough to keep whole: the same picture at the same size again (a
+    // ring drawn over the spray every frame, growing a step every few) is
+    // blended from the pixels stretched last time.
+    const Stretched key{texture, src, dst.w, dst.h, m_pictureGeneration};
+    if (!(m_stretchedOf == key)) {
+      m_stretched.resize(static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h));
+      m_stretchedOf = {};
+      drawn = m_stretch.Into(part, dst.w, dst.h, m_stretched.data());
+      if (drawn) m_stretchedOf = key;
+    }
+    if (drawn)
+      blend({m_stretched.data() + static_cast<ptrdiff_t>(first) * dst.w, dst.w, last - first, picture.abgr, dst.w},
+            first);
+    RasterCopies::Unlock(texture);
+    return drawn;
+  }
   // A band of rows at a time, through a buffer kept for it; only the first
   // band can fail, the others asking the same of the stretch.
+  m_stretchedOf = {};
   const int rows = std::max(1, std::min(dst.h, kStretchPixels / dst.w));
   m_stretched.resize(static_cast<size_t>(rows) * static_cast<size_t>(dst.w));
-  for (int top = 0; drawn && top < dst.h; top += rows) {
-    const int band = std::min(rows, dst.h - top);
+  for (int top = first; drawn && top < last; top += rows) {
+    const int band = std::min(rows, last - top);
     drawn = m_stretch.Into(part, dst.w, dst.h, m_stretched.data(), top, band);
-    const TintedPicture stretched{m_stretched.data(), dst.w, band, picture.abgr, dst.w};
-    if (drawn && plain)
-      BlendPlain(stretched, dst.x, dst.y + top, m_outputSurface, clip);
-    else if (drawn)
-      BlendTinted(stretched, dst.x, dst.y + top, m_outputSurface, clip, r, g, b, a);
+    if (drawn) blend({m_stretched.data(), dst.w, band, picture.abgr, dst.w}, top);
   }
   RasterCopies::Unlock(texture);
   return drawn;
@@ -421,12 +449,14 @@ RasterCopies& SdlRenderer::Copies() {
   return m_copies;
 }
 
-bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) {
+bool SdlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                                       float fill) {
   SpriteBlit b;
   // A turned picture is turned whole into a picture of its own, then copied one to one.
-  if (!PlaceSprite(sprite, Vec2{}, size, rotationDeg, fill, b) || b.angle != 0) return false;
+  if (!PlaceSprite(sprite, centre, size, rotationDeg, fill, b) || b.angle != 0) return false;
   if (b.src.w == b.dst.w && b.src.h == b.dst.h) return false;
-  return fill < 1.f || !Copies().HasFitted(b.texture, b.dst.w, b.dst.h, 0);
+  if (fill < 1.f) return true;
+  return !Copies().HasFitted(b.texture, b.dst.w, b.dst.h, 0) && !StretchesItself(b.texture, b.dst, tint);
 }
 
 void SdlRenderer::DrawRect(const RectF& r, Color c) {
@@ -593,7 +623,9 @@ bool CopiesRowsOf(const SDL_Surface* surface, const PixelRect& area) {
          area.Right() <= surface->w && area.Bottom() <= surface->h;
 }
 uint32_t* RowOf(SDL_Surface* surface, int x, int y) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                     static_cast<ptrdiff_t>(y) * surface->pitch) +
+         x;
 }
 }  // namespace
 

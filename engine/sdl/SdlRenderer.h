@@ -92,7 +92,8 @@ class SdlRenderer : public Renderer {
 
   PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
   PixelRect PixelsOf(const RectF& canvas) const override;
-  bool ResamplesWhenClipped(const std::string& sprite, Vec2 size, float rotationDeg, float fill) override;
+  bool ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
+                            float fill) override;
   PixelRect OpaqueRectPixels(const RectF& rect, Color c) override;
   void OutputCovered() override;
   PixelRect OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
@@ -173,8 +174,8 @@ class SdlRenderer : public Renderer {
   };
   // False when it draws nothing. `withRaster` false: only where it lands
   // (no texture, src as for a raster of the drawn size).
-  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill,
-                   SpriteBlit& out, bool withRaster = true);
+  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill, SpriteBlit& out,
+                   bool withRaster = true);
   // Whether `b` may be drawn from a copy of its raster fitted to its size and
   // turned by `quarters` (a square picture at a quarter turn, or a resized one).
   bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
@@ -193,6 +194,10 @@ class SdlRenderer : public Renderer {
   // it is SDL's to draw: as for BlendCopy, resized to the nearest pixel, or
   // cut by the clip or the output's edge.
   bool BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
+  // Whether BlendStretched draws `texture` resized to `dst` with `tint`:
+  // tinted or faded, smoothly resized, onto a surface it blends onto, wholly
+  // on the output. Any clip then cuts it as it cuts it drawn whole.
+  bool StretchesItself(SDL_Texture* texture, const SDL_Rect& dst, Color tint) const;
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it
@@ -223,12 +228,24 @@ class SdlRenderer : public Renderer {
   std::optional<SDL_Rect> m_area;  // the part of the output being repainted
   std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
   SDL_Surface* m_outputSurface = nullptr;
-  std::string m_letterbox;                 // the bars' picture, "" for black
+  std::string m_letterbox;  // the bars' picture, "" for black
   SDL_Texture* m_letterboxTexture = nullptr;
   SDL_FRect m_letterboxRect{};
-  bool m_clippedAway = false;      // the clip and the area do not meet: draw nothing
+  bool m_clippedAway = false;  // the clip and the area do not meet: draw nothing
   LinearStretch m_stretch;
   std::vector<uint32_t> m_stretched;  // a band of a tinted picture stretched, before it is blended
+  // The picture m_stretched holds whole, if it does: the raster (while no
+  // raster has gone since: m_pictureGeneration), the part of it, the size.
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    int w = 0, h = 0;
+    uint64_t generation = 0;
+    bool operator==(const Stretched& o) const {
+      return texture == o.texture && SDL_RectEquals(&src, &o.src) && w == o.w && h == o.h && generation == o.generation;
+    }
+  };
+  Stretched m_stretchedOf;
 
   std::string m_scene;
   uint64_t m_generation = 0;

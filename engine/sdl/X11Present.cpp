@@ -51,8 +51,8 @@ struct XCalls {
     };
     auto call = [](auto& fn, const char* name) { return std::pair<decltype(fn)&, const char*>(fn, name); };
     if (!from("libX11.so.6", call(getWindowAttributes, "XGetWindowAttributes"), call(initImage, "XInitImage"),
-              call(createGC, "XCreateGC"), call(freeGC, "XFreeGC"), call(putImage, "XPutImage"),
-              call(flush, "XFlush"), call(sync, "XSync"), call(setErrorHandler, "XSetErrorHandler")))
+              call(createGC, "XCreateGC"), call(freeGC, "XFreeGC"), call(putImage, "XPutImage"), call(flush, "XFlush"),
+              call(sync, "XSync"), call(setErrorHandler, "XSetErrorHandler")))
       return false;
     if (!from("libXext.so.6", call(shmQuery, "XShmQueryExtension"), call(shmAttach, "XShmAttach"),
               call(shmDetach, "XShmDetach"), call(shmPutImage, "XShmPutImage")))

@@ -25,10 +25,10 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, uint32_t mr, uint32_t mg, uin
 }
 
 #ifdef __SSE2__
-// Div255 on eight 16-bit lanes.
+// Div255 on eight 16-bit lanes: v / 255 is (v * 0x8081) >> 23 for every v up
+// to 255 * 255, the high half of one multiplication shifted.
 inline __m128i Div255x8(__m128i v) {
-  const __m128i one = _mm_set1_epi16(1);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+  return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 #endif
 

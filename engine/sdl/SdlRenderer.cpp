@@ -310,7 +310,7 @@ void SdlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, 
   // One to one, a picture is blended (or copied) by our own blend.
   const bool oneToOne = texture != b.texture || (b.src.w == b.dst.w && b.src.h == b.dst.h);
   if (!turn && oneToOne && BlendCopy(texture, b.dst, tint, copy)) return;
-  // Resized, it is stretched by our own stretch first (SDL's pixels), where SDL would not cut it.
+  // Resized, it is stretched by our own stretch first (SDL's pixels), wholly on the output.
   if (!turn && !oneToOne && !copy && BlendStretched(b.texture, b.src, b.dst, tint)) return;
   SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(texture, ToByte(tint.a));

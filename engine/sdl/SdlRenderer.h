@@ -191,12 +191,12 @@ class SdlRenderer : public Renderer {
   bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint, bool opaque = false);
   // Blends the `src` part of a picture, tinted or not, stretched to `dst` as
   // SDL stretches it (LinearStretch.h), into the output surface; false when
-  // it is SDL's to draw: as for BlendCopy, resized to the nearest pixel, or
-  // cut by the clip or the output's edge.
+  // it is SDL's to draw (not StretchesItself). A clip cuts it as it cuts the
+  // picture drawn whole.
   bool BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
   // Whether BlendStretched draws `texture` resized to `dst` with `tint`:
-  // tinted or faded, smoothly resized, onto a surface it blends onto, wholly
-  // on the output. Any clip then cuts it as it cuts it drawn whole.
+  // smoothly resized, onto a surface our blend for that tint blends onto (an
+  // untinted one set to blend), wholly on the output.
   bool StretchesItself(SDL_Texture* texture, const SDL_Rect& dst, Color tint) const;
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);

@@ -99,10 +99,7 @@ SDL_Texture* RasterCopies::Use(Copy& copy) {
   copy.visit = m_visit;
   copy.frame = m_frame;
   // Drawn again in the frame it was made for (once a rectangle repainted) is no use again.
-  if (!copy.again && m_frame != copy.made) {
-    --m_usedOnce;
-    copy.again = true;
-  }
+  if (m_frame != copy.made) copy.again = true;
   return copy.texture;
 }
 
@@ -111,7 +108,6 @@ size_t RasterCopies::Release(Unused unused) {
   const size_t before = m_copies.size();
   std::erase_if(m_copies, [&](const auto& entry) {
     if (!unused(entry.second)) return false;
-    if (!entry.second.again) --m_usedOnce;
     if (SDL_Texture* texture = entry.second.texture) {
       m_bytes -= BytesOf(texture);
       SDL_DestroyTexture(texture);
@@ -127,7 +123,24 @@ size_t RasterCopies::ReleaseUnused() {
 
 void RasterCopies::FrameDrawn() {
   ++m_frame;
-  if (m_usedOnce > 0) Release([this](const Copy& c) { return !c.again && c.made + 2 <= m_frame; });
+  // Only the copies made lately are looked at, not every one kept: a burst
+  // of spinning sparks makes a few a frame beside hundreds that stay.
+  size_t kept = 0;
+  for (const Fresh& f : m_fresh) {
+    if (f.made + 2 > m_frame) {
+      m_fresh[kept++] = f;
+      continue;
+    }
+    auto it = m_copies.find(f.key);
+    // Gone already (cleared, released), or made again since: not this one.
+    if (it == m_copies.end() || it->second.made != f.made || it->second.again) continue;
+    if (SDL_Texture* texture = it->second.texture) {
+      m_bytes -= BytesOf(texture);
+      SDL_DestroyTexture(texture);
+    }
+    m_copies.erase(it);
+  }
+  m_fresh.resize(kept);
   if (m_frame % kDemandFrames == 0)
     std::erase_if(m_demand, [this](const auto& entry) { return m_frame - entry.second.since > kDemandFrames; });
   if (m_frame - m_sweptAt < kIdleFrames) return;
@@ -139,9 +152,9 @@ void RasterCopies::Clear() {
   for (auto& [key, copy] : m_copies)
     if (copy.texture) SDL_DestroyTexture(copy.texture);
   m_copies.clear();
+  m_fresh.clear();
   m_demand.clear();
   m_bytes = 0;
-  m_usedOnce = 0;
 }
 
 size_t RasterCopies::BytesOf(SDL_Texture* texture) {
@@ -154,8 +167,8 @@ SDL_Texture* RasterCopies::Keep(const Key& key, SDL_Texture* copy) {
   const size_t bytes = copy ? BytesOf(copy) : 0;
   if (m_copies.size() >= kMaxCopies || m_bytes + bytes > kMaxBytes) Clear();
   m_copies.emplace(key, Copy{copy, m_visit, m_frame, m_frame});
+  m_fresh.push_back({key, m_frame});
   m_bytes += bytes;
-  ++m_usedOnce;
   return copy;
 }
 

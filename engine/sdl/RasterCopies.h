@@ -119,10 +119,15 @@ class RasterCopies {
   SDL_Renderer* m_renderer;
   LinearStretch m_stretch;  // resizes a raster we can lock (Read)
   std::map<Key, Copy> m_copies;
+  // The copies made in the last frames, to look at once they are two frames old (FrameDrawn).
+  struct Fresh {
+    Key key;
+    uint64_t made;
+  };
+  std::vector<Fresh> m_fresh;
   size_t m_bytes = 0;
   uint64_t m_visit = 0;
   uint64_t m_frame = 0, m_sweptAt = 0;  // frames drawn; at the last look for idle copies
-  size_t m_usedOnce = 0;                 // copies not used again yet
   struct Demand {
     uint32_t uses = 0;
     uint64_t since = 0;  // the frame the count started in

@@ -1,11 +1,24 @@
 #include "engine/DamageRegion.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 // The pixels a join adds over what the two rectangles hold on their own.
 long long JoinCost(const PixelRect& a, const PixelRect& b) {
   return a.Union(b).Area() - a.Area() - b.Area() + a.Intersect(b).Area();
+}
+
+// The parts of `r` outside `a` (which it overlaps): above, below, left and right of it; some may be empty.
+struct Outside {
+  PixelRect parts[4];
+};
+Outside OutsideOf(const PixelRect& r, const PixelRect& a) {
+  const int top = std::max(r.y, a.y), bottom = std::min(r.Bottom(), a.Bottom());
+  return {{{r.x, r.y, r.w, a.y - r.y},
+           {r.x, a.Bottom(), r.w, r.Bottom() - a.Bottom()},
+           {r.x, top, a.x - r.x, bottom - top},
+           {a.Right(), top, r.Right() - a.Right(), bottom - top}}};
 }
 }  // namespace
 
@@ -16,34 +29,64 @@ void DamageRegion::Reset(PixelRect output) {
 
 void DamageRegion::Add(const PixelRect& r) {
   const PixelRect cut = r.Intersect(m_output);
-  if (cut.Empty()) return;
+  if (!cut.Empty()) AddFrom(cut, 0);
+}
+
+void DamageRegion::AddFrom(const PixelRect& r, size_t from) {
   // First fit: most frames add many small rectangles that lie close together.
-  for (PixelRect& a : m_areas)
-    if (a.Overlaps(cut) || JoinCost(a, cut) < kAreaCost) {
-      a = a.Union(cut);
+  for (size_t i = from; i < m_areas.size(); ++i) {
+    const PixelRect a = m_areas[i];
+    if (a.Contains(r)) return;
+    if (JoinCost(a, r) < kAreaCost && Clear(a.Union(r), i, i)) {
+      m_areas[i] = a.Union(r);
       return;
     }
-  m_areas.push_back(cut);
+    if (!a.Overlaps(r)) continue;
+    for (const PixelRect& part : OutsideOf(r, a).parts)
+      if (!part.Empty()) AddFrom(part, i + 1);
+    return;
+  }
+  m_areas.push_back(r);
+}
+
+bool DamageRegion::Clear(const PixelRect& r, size_t i, size_t j) const {
+  for (size_t k = 0; k < m_areas.size(); ++k)
+    if (k != i && k != j && m_areas[k].Overlaps(r) && JoinCost(r, m_areas[k]) >= kAreaCost) return false;
+  return true;
 }
 
 void DamageRegion::Grow(size_t i, const PixelRect& r) { m_areas[i] = m_areas[i].Union(r.Intersect(m_output)); }
 
-void DamageRegion::JoinCheapPairs() {
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t i = 0; i < m_areas.size() && !joined; ++i)
-      for (size_t j = i + 1; j < m_areas.size(); ++j)
-        if (m_areas[i].Overlaps(m_areas[j]) || JoinCost(m_areas[i], m_areas[j]) < kAreaCost) {
+void DamageRegion::JoinCheapPairs(int cuts) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i < m_areas.size() && !changed; ++i)
+      for (size_t j = i + 1; j < m_areas.size(); ++j) {
+        const bool overlap = m_areas[i].Overlaps(m_areas[j]);
+        // While cutting, a join may not reach into a third rectangle it would
+        // be cut against: pieces cut apart would join again round the one
+        // they were cut from.
+        const bool cheap = JoinCost(m_areas[i], m_areas[j]) < kAreaCost &&
+                           (cuts <= 0 || Clear(m_areas[i].Union(m_areas[j]), i, j));
+        if (!overlap && !cheap) continue;
+        if (cheap || cuts <= 0) {
           m_areas[i] = m_areas[i].Union(m_areas[j]);
           m_areas.erase(m_areas.begin() + static_cast<std::ptrdiff_t>(j));
-          joined = true;
-          break;
+        } else {
+          --cuts;
+          const Outside outside = OutsideOf(m_areas[j], m_areas[i]);
+          m_areas.erase(m_areas.begin() + static_cast<std::ptrdiff_t>(j));
+          for (const PixelRect& part : outside.parts)
+            if (!part.Empty()) m_areas.push_back(part);
         }
+        changed = true;
+        break;
+      }
   }
 }
 
-void DamageRegion::Merge() {
-  JoinCheapPairs();
+void DamageRegion::Merge(Overlap overlap) {
+  JoinCheapPairs(overlap == Overlap::Cut ? kMaxCuts : 0);
   while (m_areas.size() > kMaxAreas) {
     size_t bi = 0, bj = 1;
     long long best = std::numeric_limits<long long>::max();
@@ -56,7 +99,8 @@ void DamageRegion::Merge() {
         }
     m_areas[bi] = m_areas[bi].Union(m_areas[bj]);
     m_areas.erase(m_areas.begin() + static_cast<std::ptrdiff_t>(bj));
-    JoinCheapPairs();
+    // Joining only from here on: each step holds one rectangle fewer.
+    JoinCheapPairs(0);
   }
 }
 

@@ -216,7 +216,7 @@ bool RetainedFrame::Diff(const FrameCommands& next, Renderer& target) {
       }
   }
 
-  m_damage.Merge();
+  m_damage.Merge(DamageRegion::Overlap::Cut);
   GrowOverResampled(next, target);
   return target.PictureGeneration() == m_generation && m_damage.Area() * 2 <= m_output.Area();
 }
@@ -316,7 +316,8 @@ void RetainedFrame::PlanStill(const FrameCommands& frame, Renderer& target) {
     grew = true;
   }
   if (!grew) return;
-  m_damage.Merge();
+  // Widened areas that now overlap are cut apart as the first merge cuts them.
+  m_damage.Merge(DamageRegion::Overlap::Cut);
   GrowOverResampled(frame, target);
 }
 

@@ -28,7 +28,7 @@ TEST_P(JoinedDamage, JoinsWhatLiesCloseAndKeepsWhatLiesFarApart) {
   DamageRegion d;
   d.Reset({0, 0, 720, 1280});
   for (const PixelRect& r : GetParam().added) d.Add(r);
-  d.Merge();
+  d.Merge(DamageRegion::Overlap::Cut);
   EXPECT_EQ(d.Areas(), GetParam().expected) << GetParam().what;
 }
 
@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"far apart", {{0, 0, 10, 10}, {500, 900, 10, 10}}, {{0, 0, 10, 10}, {500, 900, 10, 10}}},
         DamageCase{"overlapping", {{0, 0, 20, 20}, {10, 10, 20, 20}}, {{0, 0, 30, 30}}},
         DamageCase{"a few pixels apart", {{0, 0, 20, 20}, {24, 0, 20, 20}}, {{0, 0, 44, 20}}},
+        DamageCase{"overlapping at a corner, costly to join: the later keeps what lies outside the other",
+                   {{0, 0, 100, 100}, {90, 90, 100, 100}},
+                   {{0, 0, 100, 100}, {90, 100, 100, 90}, {100, 90, 90, 10}}},
         DamageCase{"cut to the output", {{700, 1270, 40, 40}, {-5, -5, 10, 10}}, {{700, 1270, 20, 10}, {0, 0, 5, 5}}},
         DamageCase{"empty", {{10, 10, 0, 5}}, {}}));
 
@@ -61,6 +64,80 @@ TEST(JoinedDamage, ManyScatteredPiecesBecomeAtMostTheMostAreasAndStillHoldThemAl
   }
   for (size_t i = 0; i < d.Areas().size(); ++i)
     for (size_t j = i + 1; j < d.Areas().size(); ++j) EXPECT_FALSE(d.Areas()[i].Overlaps(d.Areas()[j]));
+}
+
+// Every pixel of `added` inside the output lies in one area exactly, and no area holds a pixel twice.
+void ExpectCoveredOnce(const DamageRegion& d, const std::vector<PixelRect>& added) {
+  const PixelRect out = d.Output();
+  std::vector<uint8_t> in(static_cast<size_t>(out.w) * static_cast<size_t>(out.h), 0);
+  for (const PixelRect& a : d.Areas())
+    for (int y = a.y; y < a.Bottom(); ++y)
+      for (int x = a.x; x < a.Right(); ++x) ++in[static_cast<size_t>(y) * static_cast<size_t>(out.w) + static_cast<size_t>(x)];
+  size_t twice = 0, missed = 0;
+  for (uint8_t n : in) twice += n > 1;
+  for (const PixelRect& r : added) {
+    const PixelRect c = r.Intersect(out);
+    for (int y = c.y; y < c.Bottom(); ++y)
+      for (int x = c.x; x < c.Right(); ++x) missed += in[static_cast<size_t>(y) * static_cast<size_t>(out.w) + static_cast<size_t>(x)] == 0;
+  }
+  EXPECT_EQ(twice, 0u) << "pixels in two areas";
+  EXPECT_EQ(missed, 0u) << "pixels of the damage in no area";
+}
+
+TEST(JoinedDamage, TilesPulsingAlongAWindingPathRepaintAsTheTilesNotAsTheBoxRoundThem) {
+  // A path down the board and back up, each tile's box a little over its cell.
+  std::vector<PixelRect> tiles;
+  const int cells[][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 4}, {3, 4}, {3, 3}, {3, 2}, {4, 2}, {5, 2}, {5, 3},
+                          {5, 4}, {5, 5}, {5, 6}, {4, 6}, {3, 6}, {2, 6}, {2, 7}};
+  for (const auto& c : cells) tiles.push_back({c[0] * 110 - 6, c[1] * 110 + 200 - 6, 122, 122});
+  DamageRegion d;
+  d.Reset({0, 0, 720, 1280});
+  PixelRect box;
+  long long tilePixels = 0;
+  for (const PixelRect& t : tiles) {
+    d.Add(t);
+    box = box.Union(t);
+    tilePixels += t.Area();
+  }
+  d.Merge(DamageRegion::Overlap::Cut);
+  EXPECT_LE(d.Areas().size(), DamageRegion::kMaxAreas);
+  ExpectCoveredOnce(d, tiles);
+  EXPECT_LT(d.Area(), box.Area() * 3 / 4) << "the box round the path would be repainted whole";
+  EXPECT_LE(d.Area(), tilePixels * 3 / 2);
+}
+
+TEST(JoinedDamage, AnyDamageCutOrJoinedIsHeldOnceAndWhole) {
+  // Rectangles of many sizes, overlapping or not, from a fixed seed; then
+  // each one widened as a resampled picture widens one, and merged again.
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int round = 0; round < 200; ++round) {
+    DamageRegion d;
+    d.Reset({0, 0, 720, 1280});
+    std::vector<PixelRect> added;
+    const int count = 1 + next(30);
+    for (int i = 0; i < count; ++i) {
+      const int big = next(4) == 0 ? 400 : 60;
+      added.push_back({next(760) - 20, next(1320) - 20, 1 + next(big), 1 + next(big)});
+      d.Add(added.back());
+    }
+    d.Merge(DamageRegion::Overlap::Cut);
+    ASSERT_LE(d.Areas().size(), DamageRegion::kMaxAreas) << "round " << round;
+    ExpectCoveredOnce(d, added);
+    if (d.Empty()) continue;
+    const PixelRect widened = d.Areas()[0].Grown(30);
+    d.Grow(0, widened);
+    d.Merge();
+    added.push_back(widened);
+    ExpectCoveredOnce(d, added);
+    bool whole = false;
+    for (const PixelRect& a : d.Areas()) whole = whole || a.Contains(widened.Intersect(d.Output()));
+    EXPECT_TRUE(whole) << "a widened area stays in one piece, round " << round;
+    if (HasFailure()) break;
+  }
 }
 
 // World sprites and a UI rectangle on a headless engine (no camera: 100

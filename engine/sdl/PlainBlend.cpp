@@ -5,6 +5,10 @@
 #if defined(__x86_64__) && defined(__SSE2__) && !defined(__EMSCRIPTEN__)
 #define AQ_PLAIN_BLEND 1
 #include <emmintrin.h>
+#if defined(__GNUC__) || defined(__clang__)
+#define AQ_PLAIN_AVX2 1
+#include <immintrin.h>
+#endif
 #endif
 
 #ifdef AQ_PLAIN_BLEND
@@ -83,6 +87,39 @@ void Row(const uint32_t* src, uint32_t* dst, int n) {
 
 using RowFn = void (*)(const uint32_t*, uint32_t*, int);
 
+#ifdef AQ_PLAIN_AVX2
+// Copy4<true, true> eight pixels at a time where the processor has AVX2 (the
+// backdrop under every repainted area: most of a frame's pixels); the last
+// ones through the same row of four.
+__attribute__((target("avx2"))) void CopyAbgrOntoRgb888Avx2(const uint32_t* src, uint32_t* dst, int n) {
+  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                        10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), swap);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_or_si256(_mm256_andnot_si256(top, s), _mm256_and_si256(top, d)));
+  }
+  if (i < n) Row<Copy4<true, true>>(src + i, dst + i, n - i);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// The row that copies a picture onto a surface: ABGR onto RGB888 eight at a time where it can.
+RowFn CopyRow(bool abgr, bool rgb888) {
+#ifdef AQ_PLAIN_AVX2
+  if (abgr && rgb888 && HasAvx2()) return CopyAbgrOntoRgb888Avx2;
+#endif
+  return abgr ? (rgb888 ? Row<Copy4<true, true>> : Row<Copy4<true, false>>)
+              : (rgb888 ? Row<Copy4<false, true>> : Row<Copy4<false, false>>);
+}
+
 // `row` over every row of `picture` at (x, y) that lands on `surface` inside `clip`.
 void EachRow(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip, RowFn row) {
   SDL_Rect area{x, y, picture.w, picture.h}, cut;
@@ -130,10 +167,7 @@ void BlendPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface
 
 void CopyPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip) {
 #ifdef AQ_PLAIN_BLEND
-  const bool rgb888 = surface->format->format == SDL_PIXELFORMAT_RGB888;
-  EachRow(picture, x, y, surface, clip,
-          picture.abgr ? (rgb888 ? Row<Copy4<true, true>> : Row<Copy4<true, false>>)
-                       : (rgb888 ? Row<Copy4<false, true>> : Row<Copy4<false, false>>));
+  EachRow(picture, x, y, surface, clip, CopyRow(picture.abgr, surface->format->format == SDL_PIXELFORMAT_RGB888));
 #else
   (void)picture, (void)x, (void)y, (void)surface, (void)clip;
 #endif

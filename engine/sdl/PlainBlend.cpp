@@ -90,7 +90,7 @@ using RowFn = void (*)(const uint32_t*, uint32_t*, int);
 #ifdef AQ_PLAIN_AVX2
 // Copy4<true, true> eight pixels at a time where the processor has AVX2 (the
 // backdrop under every repainted area: most of a frame's pixels); the last
-// ones through the same row of four.
+// ones through the same row of four, as below.
 __attribute__((target("avx2"))) void CopyAbgrOntoRgb888Avx2(const uint32_t* src, uint32_t* dst, int n) {
   const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                         10, 9, 8, 11, 14, 13, 12, 15);
@@ -105,11 +105,63 @@ __attribute__((target("avx2"))) void CopyAbgrOntoRgb888Avx2(const uint32_t* src,
   if (i < n) Row<Copy4<true, true>>(src + i, dst + i, n - i);
 }
 
+// Two pixels of each 128-bit lane, a channel a 16-bit lane (B, G, R, A):
+// (s * a + d * (256 - a)) >> 8; the alpha lane (a * 256 + d * (255 - a)) >> 8.
+__attribute__((target("avx2"))) inline __m256i HalfAbgrAvx2(__m256i s16, __m256i d16, __m256i alphaLanes,
+                                                            __m256i sourceOnAlpha, __m256i targetWeight) {
+  __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i sm = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), sourceOnAlpha);
+  const __m256i dm = _mm256_sub_epi16(targetWeight, a);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, sm), _mm256_mullo_epi16(d16, dm)), 8);
+}
+
+// Blend4<true> eight pixels at a time, by the same steps: an ABGR8888
+// picture blended as SDL blends it, the tiles and the board's plate.
+__attribute__((target("avx2"))) void BlendAbgrAvx2(const uint32_t* src, uint32_t* dst, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                        10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i sourceOnAlpha = _mm256_and_si256(alphaLanes, _mm256_set1_epi16(256));
+  const __m256i targetWeight =
+      _mm256_set_epi16(255, 256, 256, 256, 255, 256, 256, 256, 255, 256, 256, 256, 255, 256, 256, 256);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), swap);
+    const __m256i alpha = _mm256_and_si256(s, alphaMask);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), opaque = _mm256_cmpeq_epi32(alpha, alphaMask);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    // Unpacked and packed within each 128-bit lane: the pixels come back in their order.
+    const __m256i blended = _mm256_packus_epi16(
+        HalfAbgrAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), alphaLanes, sourceOnAlpha, targetWeight),
+        HalfAbgrAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), alphaLanes, sourceOnAlpha, targetWeight));
+    const __m256i kept = _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_andnot_si256(clear, blended));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_andnot_si256(opaque, kept)));
+  }
+  if (i < n) Row<Blend4<true>>(src + i, dst + i, n - i);
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 #endif
+
+// The row that blends a picture onto a surface: ABGR eight at a time where it can.
+RowFn BlendRow(bool abgr) {
+#ifdef AQ_PLAIN_AVX2
+  if (abgr && HasAvx2()) return BlendAbgrAvx2;
+#endif
+  return abgr ? Row<Blend4<true>> : Row<Blend4<false>>;
+}
 
 // The row that copies a picture onto a surface: ABGR onto RGB888 eight at a time where it can.
 RowFn CopyRow(bool abgr, bool rgb888) {
@@ -159,7 +211,7 @@ bool CanBlendPlainOnto(const SDL_Surface* surface) {
 
 void BlendPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip) {
 #ifdef AQ_PLAIN_BLEND
-  EachRow(picture, x, y, surface, clip, picture.abgr ? Row<Blend4<true>> : Row<Blend4<false>>);
+  EachRow(picture, x, y, surface, clip, BlendRow(picture.abgr));
 #else
   (void)picture, (void)x, (void)y, (void)surface, (void)clip;
 #endif

@@ -78,9 +78,15 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   // GL renderer, hiding and showing it, which the game would take for a trip
   // to the background and back.
   const Uint32 gl = accelerated ? SDL_WINDOW_OPENGL : 0;
+  // On X11 the window stays off the screen until its first frame is drawn
+  // (ShowFirstFrame): mapped at once, it would show empty while the first
+  // scene is built.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  m_hidden = driver && std::string(driver) == "x11";
   m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl |
-                                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                                  (m_hidden ? SDL_WINDOW_HIDDEN : 0));
   if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   std::string why = gpu ? "" : " (no GPU: no render node in /dev/dri)";
   if (accelerated) m_renderer = MakeAccelerated(options.renderer, why);
@@ -229,11 +235,25 @@ void SdlWindowBackend::WaitForEvent(double seconds) {
   SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::min(seconds, 1.0) * 1000.0)));
 }
 
-void SdlWindowBackend::Present() { SDL_RenderPresent(m_renderer); }
+void SdlWindowBackend::ShowFirstFrame() {
+  m_hidden = false;
+  SDL_RenderFlush(m_renderer);
+  const bool painted = m_drawsIntoWindow && m_x11 && m_x11->PaintsWhenMapped();
+  SDL_ShowWindow(m_window);
+  SDL_RenderPresent(m_renderer);
+  if (painted) m_x11->ClearBackground();
+}
+
+void SdlWindowBackend::Present() {
+  if (m_hidden)
+    ShowFirstFrame();
+  else
+    SDL_RenderPresent(m_renderer);
+}
 
 void SdlWindowBackend::PresentAreas(const std::vector<PixelRect>& areas) {
   int w = 0, h = 0;
-  if (!m_drawsIntoWindow || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) {
+  if (m_hidden || !m_drawsIntoWindow || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) {
     Present();
     return;
   }

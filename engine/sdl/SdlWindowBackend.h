@@ -68,6 +68,9 @@ class SdlWindowBackend : public Backend {
   // The software renderer draws into the window's own pixels, which stay
   // between presents: a frame may show just the parts it changed.
   bool m_drawsIntoWindow = false;
+  bool m_hidden = false;  // made hidden, shown with its first frame (ShowFirstFrame)
+  // Shows the window, its first frame drawn: on X11 painted by the server as it maps it.
+  void ShowFirstFrame();
   std::vector<SDL_Rect> m_areas;
   // Small parts of a frame sent to an X server without SDL's round trip
   // (X11Present.h); null: SDL shows them.

@@ -31,6 +31,9 @@ struct XCalls {
   decltype(&XFlush) flush = nullptr;
   decltype(&XSync) sync = nullptr;
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+  decltype(&XCreatePixmap) createPixmap = nullptr;
+  decltype(&XFreePixmap) freePixmap = nullptr;
+  decltype(&XSetWindowBackgroundPixmap) setBackgroundPixmap = nullptr;
   // Shared memory (the MIT-SHM extension), when SDL loaded its library too.
   decltype(&XShmQueryExtension) shmQuery = nullptr;
   decltype(&XShmAttach) shmAttach = nullptr;
@@ -52,7 +55,8 @@ struct XCalls {
     auto call = [](auto& fn, const char* name) { return std::pair<decltype(fn)&, const char*>(fn, name); };
     if (!from("libX11.so.6", call(getWindowAttributes, "XGetWindowAttributes"), call(initImage, "XInitImage"),
               call(createGC, "XCreateGC"), call(freeGC, "XFreeGC"), call(putImage, "XPutImage"), call(flush, "XFlush"),
-              call(sync, "XSync"), call(setErrorHandler, "XSetErrorHandler")))
+              call(sync, "XSync"), call(setErrorHandler, "XSetErrorHandler"), call(createPixmap, "XCreatePixmap"),
+              call(freePixmap, "XFreePixmap"), call(setBackgroundPixmap, "XSetWindowBackgroundPixmap")))
       return false;
     if (!from("libXext.so.6", call(shmQuery, "XShmQueryExtension"), call(shmAttach, "XShmAttach"),
               call(shmDetach, "XShmDetach"), call(shmPutImage, "XShmPutImage")))
@@ -112,6 +116,23 @@ class XlibPresent final : public X11Present {
                        static_cast<unsigned>(a.h));
     m_x.flush(m_display);
     return true;
+  }
+
+  bool PaintsWhenMapped() override {
+    if (!m_surface) return false;
+    const unsigned w = static_cast<unsigned>(m_surface->w), h = static_cast<unsigned>(m_surface->h);
+    Pixmap first = m_x.createPixmap(m_display, m_window, w, h, static_cast<unsigned>(m_attributes.depth));
+    if (!first) return false;
+    m_x.putImage(m_display, first, m_gc, &m_image, 0, 0, 0, 0, w, h);
+    m_x.setBackgroundPixmap(m_display, m_window, first);
+    m_x.freePixmap(m_display, first);  // the window holds it while it is its background
+    m_x.flush(m_display);
+    return true;
+  }
+
+  void ClearBackground() override {
+    m_x.setBackgroundPixmap(m_display, m_window, None);
+    m_x.flush(m_display);
   }
 
  private:

@@ -17,7 +17,8 @@
 // draws into, when SDL shows it through X11 and the X library SDL loaded is
 // there to call (Make gives null anywhere else: Wayland, the web, a GL
 // window). Attach() after every new window surface (a resize makes one);
-// Show() sends parts of the attached one and flushes. Gone before the window:
+// Show() sends parts of the attached one and flushes; PaintsWhenMapped() before
+// the window is first shown. Gone before the window:
 // it holds a graphics context and segments of the window's display.
 #include <SDL.h>
 
@@ -38,4 +39,11 @@ class X11Present {
   // connection; false, having sent nothing, when there is no surface or the
   // parts are too large to be worth it: the caller shows them its own way.
   virtual bool Show(const std::vector<SDL_Rect>& areas) = 0;
+  // Makes the attached surface's pixels the background of the window, which
+  // is not on the screen yet: the server paints it as it maps the window, so
+  // it never shows an empty one; false when it can't (no surface attached).
+  // ClearBackground() after the first frame is shown gives the window back
+  // its own (none: what was drawn stays).
+  virtual bool PaintsWhenMapped() = 0;
+  virtual void ClearBackground() = 0;
 };

@@ -68,13 +68,62 @@ Uint32 At(SDL_Surface* s, int x, int y) {
   return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] & 0xffffff;
 }
 bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+// SDL's video on a private server, started once for the tests here and up
+// to the end: SDL unloads the X libraries as it quits, and what they keep
+// for the process would then look leaked. An empty text when it is up.
+std::string VideoOnPrivateServer() {
+  static PrivateXServer server;
+  static const std::string failed = [] {
+    if (!server.Running()) return std::string("no Xvfb to start");
+    setenv("DISPLAY", server.Name().c_str(), 1);
+    return SDL_VideoInit("x11") == 0 ? std::string() : std::string(SDL_GetError());
+  }();
+  return failed;
+}
+
+// The window's pixels as the server has them.
+XImage* ReadBack(SDL_Window* window, int w, int h) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info)) return nullptr;
+  XSync(info.info.x11.display, False);
+  return XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
+                   static_cast<unsigned>(h), AllPlanes, ZPixmap);
+}
 }  // namespace
 
+TEST(X11Present, AWindowShownWithItsFirstFrameIsNeverEmpty) {
+  if (const std::string why = VideoOnPrivateServer(); !why.empty()) GTEST_SKIP() << why;
+  SDL_Window* window = SDL_CreateWindow("x11 first frame", 0, 0, 96, 64, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  std::unique_ptr<X11Present> present = X11Present::Make(window);
+  ASSERT_NE(present, nullptr);
+  EXPECT_FALSE(present->PaintsWhenMapped()) << "nothing attached yet";
+  present->Attach(surface);
+  Fill(surface, 7);
+  ASSERT_TRUE(present->PaintsWhenMapped());
+  // Mapped, and read back before anything is sent to it: the server painted the frame.
+  SDL_ShowWindow(window);
+  XImage* image = ReadBack(window, 96, 64);
+  ASSERT_NE(image, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x)
+      if ((XGetPixel(image, x, y) & 0xffffff) != At(surface, x, y) && ++wrong <= 5)
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << XGetPixel(image, x, y) << " instead of "
+                      << At(surface, x, y);
+  EXPECT_EQ(wrong, 0);
+  XDestroyImage(image);
+  present->ClearBackground();
+  present.reset();
+  SDL_DestroyWindow(window);
+}
+
 TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
-  PrivateXServer server;
-  if (!server.Running()) GTEST_SKIP() << "no Xvfb to start";
-  setenv("DISPLAY", server.Name().c_str(), 1);
-  ASSERT_EQ(SDL_VideoInit("x11"), 0) << SDL_GetError();
+  if (const std::string why = VideoOnPrivateServer(); !why.empty()) GTEST_SKIP() << why;
   SDL_Window* window = SDL_CreateWindow("x11 present", 0, 0, 96, 64, SDL_WINDOW_SHOWN);
   ASSERT_NE(window, nullptr) << SDL_GetError();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -102,11 +151,7 @@ TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
   // Too large a frame is not sent: SDL's own update is the one for it.
   EXPECT_FALSE(present->Show({{0, 0, 96, 64}, {0, 0, 1024, 64}}));
 
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
-  XSync(info.info.x11.display, False);
-  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 96, 64, AllPlanes, ZPixmap);
+  XImage* image = ReadBack(window, 96, 64);
   ASSERT_NE(image, nullptr);
   int wrong = 0;
   for (int y = 0; y < 64; ++y)
@@ -123,8 +168,6 @@ TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
   SDL_FreeSurface(shown);
   present.reset();
   SDL_DestroyWindow(window);
-  // Video stays up to the end: SDL unloads the X libraries as it quits, and
-  // what they keep for the process would then look leaked.
 }
 
 #endif

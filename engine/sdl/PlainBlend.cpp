@@ -88,16 +88,20 @@ void Row(const uint32_t* src, uint32_t* dst, int n) {
 using RowFn = void (*)(const uint32_t*, uint32_t*, int);
 
 #ifdef AQ_PLAIN_AVX2
+// SwapRedBlue on eight pixels.
+__attribute__((target("avx2"))) inline __m256i SwapRedBlueAvx2(__m256i s) {
+  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5,
+                                                 4, 7, 10, 9, 8, 11, 14, 13, 12, 15));
+}
+
 // Copy4<true, true> eight pixels at a time where the processor has AVX2 (the
 // backdrop under every repainted area: most of a frame's pixels); the last
 // ones through the same row of four, as below.
 __attribute__((target("avx2"))) void CopyAbgrOntoRgb888Avx2(const uint32_t* src, uint32_t* dst, int n) {
-  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
-                                        10, 9, 8, 11, 14, 13, 12, 15);
   const __m256i top = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i s = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), swap);
+    const __m256i s = SwapRedBlueAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                         _mm256_or_si256(_mm256_andnot_si256(top, s), _mm256_and_si256(top, d)));
@@ -121,15 +125,13 @@ __attribute__((target("avx2"))) inline __m256i HalfAbgrAvx2(__m256i s16, __m256i
 __attribute__((target("avx2"))) void BlendAbgrAvx2(const uint32_t* src, uint32_t* dst, int n) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
-                                        10, 9, 8, 11, 14, 13, 12, 15);
   const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
   const __m256i sourceOnAlpha = _mm256_and_si256(alphaLanes, _mm256_set1_epi16(256));
   const __m256i targetWeight =
       _mm256_set_epi16(255, 256, 256, 256, 255, 256, 256, 256, 255, 256, 256, 256, 255, 256, 256, 256);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i s = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), swap);
+    const __m256i s = SwapRedBlueAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
     const __m256i alpha = _mm256_and_si256(s, alphaMask);
     const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), opaque = _mm256_cmpeq_epi32(alpha, alphaMask);
     if (_mm256_movemask_epi8(clear) == -1) continue;

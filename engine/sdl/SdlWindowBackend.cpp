@@ -240,8 +240,11 @@ void SdlWindowBackend::ShowFirstFrame() {
   SDL_RenderFlush(m_renderer);
   const bool painted = m_drawsIntoWindow && m_x11 && m_x11->PaintsWhenMapped();
   SDL_ShowWindow(m_window);
-  SDL_RenderPresent(m_renderer);
-  if (painted) m_x11->ClearBackground();
+  // Painted as it was mapped, the window shows the frame already.
+  if (painted)
+    m_x11->ClearBackground();
+  else
+    SDL_RenderPresent(m_renderer);
 }
 
 void SdlWindowBackend::Present() {

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 // clang-format on
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,31 +18,38 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "engine/sdl/X11Present.h"
 
 namespace {
-// Xvfb on the first free display from :160, gone with the object.
+// Xvfb on a display it picks itself (-displayfd: tests run side by side
+// can't take the same one), gone with the object.
 class PrivateXServer {
  public:
   PrivateXServer() {
     if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
-    for (int n = 160; n < 200; ++n) {
-      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (std::filesystem::exists(sock) || std::filesystem::exists(lock)) continue;
-      m_name = ":" + std::to_string(n);
-      m_pid = fork();
-      if (m_pid == 0) {
-        execl("/usr/bin/Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 200 && !std::filesystem::exists(sock); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (std::filesystem::exists(sock)) return;
-      Stop();
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(fds[1]);
+    // The server writes its display's number once it takes connections.
+    std::string number;
+    pollfd in{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&in, 1, 5000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      Stop();
+      return;
+    }
+    m_name = ":" + number;
   }
   ~PrivateXServer() { Stop(); }
   bool Running() const { return m_pid > 0; }

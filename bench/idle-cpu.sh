@@ -14,7 +14,6 @@
 # The idle states are measured from 8 s after the start (the level's turn-in
 # has settled), the loading screen from 2 s.
 # usage: bench/idle-cpu.sh [GAME] [RUNS] [STATE...]
-#   AQ_DISPLAY  the Xvfb display number to use (default: the first free one from :151)
 #   AQ_WINDOW   the window size (default 720x1280; the private screen is 800 x 1400)
 #   AQ_ARGS     more arguments for the game (e.g. --software)
 set -euo pipefail
@@ -25,8 +24,8 @@ STATES=("$@")
 [ ${#STATES[@]} -eq 0 ] && STATES=(closed spray loading home fireworks guide)
 WINDOW="${AQ_WINDOW:-720x1280}"
 WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
-source "$(dirname "$0")/private-xvfb.sh"
-private_xvfb "${AQ_DISPLAY:-151}" "${AQ_DISPLAY:-190}"
+source "$(dirname "$0")/../scripts/lib.sh"
+start_private_xvfb
 trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy
 LEVEL=(--scene Game --pack beginner --level 1 --seed 4)

@@ -15,8 +15,8 @@ set -euo pipefail
 GAME="${1:-$(dirname "$0")/../build/aqueduct}"
 RUNS="${2:-5}"
 WORK="$(mktemp -d /tmp/aqueduct-sound.XXXXXX)"
-source "$(dirname "$0")/private-xvfb.sh"
-private_xvfb 171 210
+source "$(dirname "$0")/../scripts/lib.sh"
+start_private_xvfb
 trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 fresh() { # a data folder, the music off when MUTED=1

@@ -27,3 +27,26 @@ configure() {
   local dir="$1"; shift
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 }
+
+# start_private_xvfb [SCREEN] : starts an Xvfb of its own (SCREEN, default
+# 800x1400x24) on a display the server picks itself (-displayfd: two runs side
+# by side never take the same one), waits until it accepts clients, exports
+# DISPLAY and sets XVFB_PID; the caller stops it by that PID. Fails when the
+# server exits before naming its display.
+start_private_xvfb() {
+  local screen="${1:-800x1400x24}" named
+  named="$(mktemp /tmp/aqueduct-xvfb.XXXXXX)"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$named" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  # The server writes its display number once it is ready for clients.
+  until grep -q . "$named"; do
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      rm -f "$named"
+      echo "Xvfb exited before naming its display" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$named")"
+  rm -f "$named"
+}

@@ -33,6 +33,8 @@ TEST(BadInput, ClearMessagesAndExitCodes) {
       {"--scene Game --ads \"$(printf 'fill=\\377')\"", nullptr, 2, "--ads: key \"fill\" must be a number"},
       {"--scene Game --pack beginner --level 1", "wait 2\ntap-object ContinueButton\n", 2,
        "script.txt:2: no active object \"ContinueButton\" in scene Game"},
+      {"--scene Game --pack beginner --level 1", "wait 2\n\ntap-object Board/Pipe dx=3 dy=\n", 2,
+       "script.txt:3: \"dy=\" is not FIELD=VALUE"},
   };
   for (const auto& c : cases) {
     GameRun run("bad");

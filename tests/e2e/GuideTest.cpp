@@ -72,6 +72,20 @@ TEST(Guide, ShowsOnTheFirstLevelUntilItIsPassedAndGoesAtTheFirstTap) {
   EXPECT_FALSE(Showing(run.Json("after.json")));
 }
 
+// A player at the keyboard: the first key goes the way the first tap does,
+// whether it turns a tile or only moves the focus.
+TEST(Guide, GoesAtTheFirstKey) {
+  for (const char* key : {"tab", "up", "space"}) {
+    GameRun run("guide-key");
+    run.WriteScript("wait 100\ndump " + run.Path("before.json") + "\nkey " + key + "\nwait 5\ndump " +
+                    run.Path("after.json") + "\n");
+    ASSERT_EQ(run.Run(kFirst), 0) << key << "\n" << run.stderrText;
+    ASSERT_TRUE(Showing(run.Json("before.json"))) << key;
+    EXPECT_FALSE(Showing(run.Json("after.json"))) << key;
+    EXPECT_TRUE(run.Logged("guide: gone at the first tap")) << key;
+  }
+}
+
 TEST(Guide, NoOtherLevelHasOne) {
   for (const char* args : {"--scene Game --pack beginner --level 2", "--scene Game --pack medium --level 1"}) {
     GameRun run("guide-other");

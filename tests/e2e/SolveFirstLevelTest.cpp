@@ -44,4 +44,41 @@ TEST(SolveFirstLevel, TurningThePathTilesIntoPlaceLetsTheWaterReachTheDrain) {
   }
 }
 
+// Once the water is at the drain the board is done: a tap on a tile and
+// Space on the focused one (the first arrow puts the focus on the board)
+// turn nothing, in the second before the level-complete panel comes.
+TEST(SolveFirstLevel, APassedBoardTurnsNoTileByTapOrKey) {
+  WorldBeginner pack;
+  const Level& level = *pack.Get(1);
+  const std::string args = "--scene Game --pack beginner --level 1 --seed 11";
+  GameRun run("solve-passed");
+  run.WriteScript("wait 100\ndump " + run.Path("start.json") + "\n");
+  ASSERT_EQ(run.Run(args), 0) << run.stderrText;
+  const std::string solve = "wait 100\n" + SolveScript(level, ReadBoard(run.Json("start.json")));
+
+  const struct {
+    const char* what;
+    std::string input;
+  } cases[] = {
+      {"a tap on a tile off the path", "tap-object Board/Pipe dx=0 dy=7\n"},
+      {"a tap on the source's tile", "tap-object Board/Pipe dx=" + std::to_string(level.start) + " dy=7\n"},
+      {"Space on the focused tile", "key up\nkey space\n"},
+      {"Shift+Space on the focused tile", "key up\nkey shift+space\n"},
+  };
+  for (const auto& c : cases) {
+    run.WriteScript(solve + "wait 6\ndump " + run.Path("passed.json") + "\n" + c.input + "wait 4\ndump " +
+                    run.Path("after.json") + "\n");
+    ASSERT_EQ(run.Run(args), 0) << c.what << "\n" << run.stderrText;
+    const nlohmann::json passed = run.Json("passed.json"), after = run.Json("after.json");
+    for (const nlohmann::json* d : {&passed, &after})
+      for (auto& o : (*d)["objects"]) {
+        if (o["name"] == "Party") {
+          ASSERT_TRUE(o["over"].get<bool>()) << c.what;
+        }
+        ASSERT_EQ(o["path"].get<std::string>().find("GameOver"), std::string::npos) << c.what << ": the panel is up";
+      }
+    EXPECT_EQ(ReadBoard(after).angles, ReadBoard(passed).angles) << c.what;
+  }
+}
+
 }  // namespace

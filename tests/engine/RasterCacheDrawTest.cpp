@@ -6,6 +6,7 @@
 // fills the cache for the other scenes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,31 @@ TEST_F(RasterCacheDraw, ASecondRendererOverTheSameFolderDrawsTheSameFrameWithout
   EXPECT_EQ(SvgRaster::Count(), before);
   EXPECT_EQ(again.Draw().Cache()->Hits(), 2);
   EXPECT_EQ(log.Count("raster cache: " + cache.Path()), 0) << "nothing refused";
+}
+
+// What a scene draws from old entries is in use: past the cache's bound
+// they would go after an entry nothing drew, however old their files were.
+TEST_F(RasterCacheDraw, EntriesDrawnFromAreInUseHoweverOldTheirFiles) {
+  {
+    Session s(cache.Path());
+    s.Enter("One");
+    s.Enter("Two");
+  }
+  const std::string backdrop = EntryOf("background", 720, 1280), tile = EntryOf("tile_line", 110, 110),
+                    star = EntryOf("icon_star", 96, 96);
+  const struct {
+    const std::string& entry;
+    int hours;
+  } ages[] = {{backdrop, 30}, {tile, 20}, {star, 10}};
+  for (const auto& a : ages) {
+    ASSERT_TRUE(fs::exists(a.entry)) << a.entry;
+    fs::last_write_time(a.entry, fs::file_time_type::clock::now() - std::chrono::hours(a.hours));
+  }
+  Session again(cache.Path());
+  again.Enter("One");
+  ASSERT_EQ(again.Draw().Cache()->Hits(), 2);
+  EXPECT_GT(fs::last_write_time(backdrop), fs::last_write_time(star));
+  EXPECT_GT(fs::last_write_time(tile), fs::last_write_time(star));
 }
 
 TEST_F(RasterCacheDraw, ADamagedEntryIsRasterisedAgainAndReplacedAndTheFrameIsTheSame) {

@@ -39,6 +39,11 @@ std::string Slurp(const std::string& path) {
 void Spit(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+// Sets a file's modification time `hours` back.
+void Age(const std::string& path, int hours) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - hours * 3600, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
 
 TEST(RasterCache, StoredPixelsComeBackAsTheyWereWrittenWhateverTheRowPitch) {
   LogCapture log;
@@ -182,16 +187,12 @@ TEST(RasterCache, PastItsBoundTheOldestEntriesGo) {
                     newTemporary = dir.File("x-1x1-0.raster.tmp.1.2");
   Spit(oldTemporary, "half");
   Spit(newTemporary, "half");
-  auto age = [](const std::string& path, int hours) {
-    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - hours * 3600, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-  };
-  age(oldTemporary, 1);
+  Age(oldTemporary, 1);
   std::vector<RasterKey> keys;
   for (int i = 0; i < 10; ++i) {
     keys.push_back({"picture" + std::to_string(i), 32, 32, 7});
     ASSERT_TRUE(cache.Store(keys.back(), 32, 32, pixels.data(), 32 * 4));
-    age(cache.EntryPath(keys.back()), 100 - i);  // picture0 the oldest
+    Age(cache.EntryPath(keys.back()), 100 - i);  // picture0 the oldest
   }
   EXPECT_EQ(log.Count("removed"), 0) << "ten entries fit";
   ASSERT_TRUE(cache.Store({"picture10", 32, 32, 7}, 32, 32, pixels.data(), 32 * 4));
@@ -200,6 +201,27 @@ TEST(RasterCache, PastItsBoundTheOldestEntriesGo) {
   EXPECT_TRUE(cache.Has({"picture10", 32, 32, 7}));
   EXPECT_FALSE(fs::exists(oldTemporary));
   EXPECT_TRUE(fs::exists(newTemporary));
+}
+
+// An entry loaded (a picture drawn from it) is one in use, however old its
+// file: past the bound, the entries nothing loaded go first, and those
+// loaded stay.
+TEST(RasterCache, PastItsBoundTheEntriesInUseStayHoweverOldTheirFiles) {
+  LogCapture log;
+  ScratchDir dir;
+  const std::vector<uint8_t> pixels = Pixels(32, 32);
+  RasterCache cache(dir.Path(), 10 * (pixels.size() + 64));
+  std::vector<RasterKey> keys;
+  for (int i = 0; i < 10; ++i) {
+    keys.push_back({"picture" + std::to_string(i), 32, 32, 7});
+    ASSERT_TRUE(cache.Store(keys.back(), 32, 32, pixels.data(), 32 * 4));
+    Age(cache.EntryPath(keys.back()), 100 - i);  // picture0 the oldest
+  }
+  for (size_t used : {0, 3}) ASSERT_TRUE(cache.Load(keys[used])) << used;
+  ASSERT_TRUE(cache.Store({"picture10", 32, 32, 7}, 32, 32, pixels.data(), 32 * 4));
+  EXPECT_EQ(log.Count("raster cache: removed the 4 oldest entries"), 1);
+  // picture1, 2, 4 and 5 go: the oldest of those nothing used.
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(cache.Has(keys[i]), i == 0 || i == 3 || i >= 6) << "picture" << i;
 }
 
 TEST(RasterCache, TheDefaultFolderIsTheXdgCacheHomesElseTheHomeFolders) {

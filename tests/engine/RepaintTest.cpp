@@ -47,6 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"overlapping at a corner, costly to join: the later keeps what lies outside the other",
                    {{0, 0, 100, 100}, {90, 90, 100, 100}},
                    {{0, 0, 100, 100}, {90, 100, 100, 90}, {100, 90, 90, 10}}},
+        // Joined they would add 2 x 70 x 70 pixels, too many; without the
+        // overlap counted once, the join would look free.
+        DamageCase{"overlapping by half, costly to join only for the overlap: cut apart, and the pieces stay apart",
+                   {{0, 0, 140, 140}, {70, 70, 140, 140}},
+                   {{0, 0, 140, 140}, {70, 140, 140, 70}, {140, 70, 70, 70}}},
         DamageCase{"cut to the output", {{700, 1270, 40, 40}, {-5, -5, 10, 10}}, {{700, 1270, 20, 10}, {0, 0, 5, 5}}},
         DamageCase{"empty", {{10, 10, 0, 5}}, {}}));
 

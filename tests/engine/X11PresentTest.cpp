@@ -1,6 +1,7 @@
 // Parts of a window sent without SDL's round trip arrive as they were when
-// sent, and only they: checked on a private X server (Xvfb), read back from
-// the server. Skipped where there is no Xvfb to start.
+// sent, and only they, and from shared memory a frame does not wait for the
+// server to read the frame before it: checked on a private X server (Xvfb),
+// read back from the server. Skipped where there is no Xvfb to start.
 #if AQ_TEST_X11
 // gtest before X's headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
@@ -15,11 +16,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/sdl/X11Present.h"
+#include "support/LogCapture.h"
 
 namespace {
 // Xvfb on a display it picks itself (-displayfd: tests run side by side
@@ -174,6 +180,67 @@ TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
   XDestroyImage(image);
   SDL_FreeSurface(before);
   SDL_FreeSurface(shown);
+  present.reset();
+  SDL_DestroyWindow(window);
+}
+
+// From shared memory two frames take turns at two segments, so a frame never
+// waits for the server to read the one just before it. Here the server reads
+// nothing of ours while another client holds it (a server grab): two frames
+// are shown all the same. (Had the second one waited, it would wait until
+// the grab goes; the bound on the wait only keeps such a run from hanging.)
+TEST(X11Present, FromSharedMemoryAFrameDoesNotWaitForTheServerToReadTheOneBefore) {
+  if (const std::string why = VideoOnPrivateServer(); !why.empty()) GTEST_SKIP() << why;
+  LogCapture log;
+  SDL_Window* window = SDL_CreateWindow("x11 turns", 0, 0, 96, 64, SDL_WINDOW_SHOWN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  std::unique_ptr<X11Present> present = X11Present::Make(window);
+  ASSERT_NE(present, nullptr);
+  if (!log.Has("from shared memory")) GTEST_SKIP() << "the server shares no memory with us";
+  present->Attach(surface);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+  XSync(info.info.x11.display, False);
+
+  Display* other = XOpenDisplay(std::getenv("DISPLAY"));
+  ASSERT_NE(other, nullptr);
+  XGrabServer(other);
+  XSync(other, False);
+  const std::vector<SDL_Rect> areas{{3, 5, 17, 9}, {60, 40, 36, 24}};
+  std::mutex m;
+  std::condition_variable cv;
+  bool shown = false;
+  std::thread frames([&] {
+    for (Uint32 frame = 1; frame <= 2; ++frame) {
+      Fill(surface, frame);
+      present->Show(areas);
+    }
+    std::lock_guard lock(m);
+    shown = true;
+    cv.notify_one();
+  });
+  bool waited = false;
+  {
+    std::unique_lock lock(m);
+    waited = !cv.wait_for(lock, std::chrono::seconds(20), [&] { return shown; });
+  }
+  XUngrabServer(other);
+  XCloseDisplay(other);
+  frames.join();
+  EXPECT_FALSE(waited) << "the second frame waited for the server to read the first";
+
+  // Once the server reads again it shows the second frame's parts.
+  XImage* image = ReadBack(window, 96, 64);
+  ASSERT_NE(image, nullptr);
+  int wrong = 0;
+  for (const SDL_Rect& a : areas)
+    for (int y = a.y; y < a.y + a.h; ++y)
+      for (int x = a.x; x < a.x + a.w; ++x) wrong += (XGetPixel(image, x, y) & 0xffffff) != At(surface, x, y);
+  EXPECT_EQ(wrong, 0);
+  XDestroyImage(image);
   present.reset();
   SDL_DestroyWindow(window);
 }

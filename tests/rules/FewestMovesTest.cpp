@@ -54,6 +54,25 @@ TEST(FewestMoves, BoardsByHand) {
   }
 }
 
+TEST(FewestMoves, TheDrainMayLieInEitherEdgeColumnAndNotPastIt) {
+  constexpr int kLast = kColumns - 1;
+  for (int column : {0, kLast}) {
+    for (const auto& [turn, moves] : {std::pair{1, 0}, std::pair{0, 8}}) {
+      const TurnBoard b = Column(column, turn);
+      EXPECT_EQ(FewestMoves::Count(b.Sides()), moves) << "column " << column << ", turn " << turn;
+      EXPECT_EQ(MovesCheck::EveryOrientation(b), moves) << "column " << column << ", turn " << turn;
+    }
+  }
+  // One column past either edge: no drain. (Read as a cell, kColumns is the
+  // next row's first tile, here one the water reaches laid as it should be.)
+  const struct { int column, drain; } past[] = {{0, kColumns}, {kLast, -1}};
+  for (const auto& p : past) {
+    TurnBoard b = Column(p.column, 1);
+    b.drain = p.drain;
+    EXPECT_EQ(FewestMoves::Count(b.Sides()), -1) << "drain in column " << p.drain;
+  }
+}
+
 TEST(FewestMoves, TheLongerRouteWinsWhenItsTilesAreAlreadyInPlace) {
   // Column 1 straight down, every tile across (8 moves), beside a detour
   // through column 2 and back that is laid already but for its two bends.

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "app/AppSession.h"
-#include "app/LogTarget.h"
 #include "app/MainLoop.h"
+#include "app/OutputTarget.h"
 #include "app/PlatformServices.h"
 #include "app/ProgressCommand.h"
 #include "game/screens/Registration.h"
@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kExitAsset = 1;
+constexpr int kExitWriteFailed = 1;  // a screenshot or dump that could not be written while running
 constexpr int kExitBadInput = 2;
 // While the renderer warms its cache for other screens, an idle window looks
 // again this soon rather than sleeping until the next event or timer.
@@ -61,6 +62,27 @@ int BadInput(const std::string& message) {
 int BrokenAsset(const std::string& what) {
   std::cerr << "aqueduct: missing or broken asset: " << what << "\n";
   return kExitAsset;
+}
+
+int WriteFailed(const std::string& message) {
+  std::cerr << "aqueduct: " << message << "\n";
+  return kExitWriteFailed;
+}
+
+// Why the script's screenshots and dumps, or --screenshot, cannot be written
+// where they say (OutputTarget.h); "" when they can.
+std::string OutputClash(const CommandLine& o, const std::optional<Script>& script, const std::string& dataDir) {
+  if (!o.screenshot.empty())
+    if (std::string clash = OutputTargetClash("--screenshot", o.screenshot, o.script, dataDir, false); !clash.empty())
+      return clash;
+  if (!script) return {};
+  for (const Script::Command& c : script->Commands()) {
+    if (c.op != Script::Command::Op::Screenshot && c.op != Script::Command::Op::Dump) continue;
+    const std::string what =
+        o.script + ":" + std::to_string(c.line) + (c.op == Script::Command::Op::Dump ? ": dump" : ": screenshot");
+    if (std::string clash = OutputTargetClash(what, c.file, o.script, dataDir, false); !clash.empty()) return clash;
+  }
+  return {};
 }
 
 // Applies --scene/--pack/--level; returns the scene to start in, or an error.
@@ -112,6 +134,7 @@ struct RunState {
       if (last && !o.screenshot.empty()) engine.RequestScreenshot(o.screenshot);
       engine.RunFrame();
       ++frames;
+      if (script) script->AfterFrame(engine);
       if (!engine.FatalError().empty()) {
         failedWith = BrokenAsset(engine.FatalError());
         return false;
@@ -119,6 +142,8 @@ struct RunState {
       return true;
     } catch (const AssetError& e) {
       failedWith = BrokenAsset(e.what());
+    } catch (const ScriptWriteError& e) {
+      failedWith = WriteFailed(e.what());
     } catch (const ScriptError& e) {
       failedWith = BadInput(e.what());
     }
@@ -161,10 +186,10 @@ struct RunState {
       return BadInput(e.what());
     }
     const auto& failed = engine.FailedScreenshots();
-    if (!o.screenshot.empty() && std::find(failed.begin(), failed.end(), o.screenshot) != failed.end()) {
-      std::cerr << "aqueduct: cannot write screenshot " << o.screenshot << "\n";
-      return kExitAsset;
-    }
+    const auto shot = std::find_if(failed.begin(), failed.end(),
+                                   [&](const Engine::FailedWrite& f) { return f.path == o.screenshot; });
+    if (!o.screenshot.empty() && shot != failed.end())
+      return WriteFailed("cannot write screenshot " + o.screenshot + " (" + shot->why + ")");
     Log::Info("quit");
     return engine.ExitCode();
   }
@@ -196,8 +221,10 @@ int RunApp(const CommandLine& options) {
   Assets::SetRoot(FindAssets(o.assets));
   if (!fs::is_directory(Assets::Root())) return BrokenAsset(Assets::Root() + ": no such folder");
   if (!o.log.empty()) {
-    if (std::string clash = LogTargetClash(o.log, o.script, dataDir); !clash.empty()) return BadInput(clash);
-    if (!Log::OpenFile(o.log)) return BadInput("cannot write the log file " + o.log);
+    if (std::string clash = OutputTargetClash("--log", o.log, o.script, dataDir, true); !clash.empty())
+      return BadInput(clash);
+    std::string why;
+    if (!Log::OpenFile(o.log, why)) return BadInput("cannot write the log file " + o.log + " (" + why + ")");
   }
   Log::Info("assets: " + Assets::Root());
 
@@ -209,6 +236,7 @@ int RunApp(const CommandLine& options) {
       return BadInput(e.what());
     }
   }
+  if (std::string clash = OutputClash(o, script, dataDir); !clash.empty()) return BadInput(clash);
 
   const std::optional<std::string> cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
   if (cacheDir && !cacheDir->empty()) Log::Info("raster cache: " + *cacheDir);

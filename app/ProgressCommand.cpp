@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/OutputTarget.h"
 #include "engine/Prefs.h"
 #include "game/levels/ProgressFile.h"
 
@@ -15,6 +16,8 @@ int Fail(int code, const std::string& message) {
 }
 
 int Export(const std::string& dataDir, const std::string& file) {
+  if (std::string clash = OutputTargetClash("--export-progress", file, "", dataDir, false); !clash.empty())
+    return Fail(kExitBadFile, "cannot export progress: " + clash);
   ProgressFile::Entries values;
   std::string why;
   if (!ProgressFile::Stored(dataDir, values, why)) return Fail(kExitStore, "cannot export progress: " + why);

@@ -28,8 +28,9 @@ class Backend {
   virtual bool KeepsFrame() const { return false; }
   // Shows the frame drawn since the last Present, which changed only in `areas`.
   virtual void PresentAreas(const std::vector<PixelRect>& /*areas*/) { Present(); }
-  // Writes the frame drawn since the last Present as a PNG (24-bit RGB).
-  virtual bool SaveFrame(const std::string& path) = 0;
+  // Writes the frame drawn since the last Present as a PNG (24-bit RGB),
+  // through engine/OutputFile; false with `why`.
+  virtual bool SaveFrame(const std::string& path, std::string& why) = 0;
   // The drawn frame in real pixels, 24-bit RGB rows top to bottom.
   virtual bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) = 0;
   // Headless runs advance exactly 1/60 s per frame and never sleep.

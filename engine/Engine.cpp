@@ -339,11 +339,12 @@ void Engine::RunFrame() {
     m_dirty = false;
     Render();
     for (auto& path : m_screenshots) {
-      if (m_backend.SaveFrame(path))
+      std::string why;
+      if (m_backend.SaveFrame(path, why)) {
         Log::Info("screenshot: " + path);
-      else {
-        Log::Error("cannot write screenshot " + path);
-        m_failedScreenshots.push_back(path);
+      } else {
+        Log::Error("cannot write screenshot " + path + " (" + why + ")");
+        m_failedScreenshots.push_back({path, why});
       }
     }
     m_screenshots.clear();

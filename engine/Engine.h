@@ -169,8 +169,11 @@ class Engine {
   // Seconds until the next routine or invoke is due (large when none).
   double NextTimerIn() const { return m_timers.NextIn(); }
   void RequestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
-  // The screenshots that could not be written, in order.
-  const std::vector<std::string>& FailedScreenshots() const { return m_failedScreenshots; }
+  struct FailedWrite {
+    std::string path, why;
+  };
+  // The screenshots that could not be written, in order, each with why.
+  const std::vector<FailedWrite>& FailedScreenshots() const { return m_failedScreenshots; }
   // Draw the next frame even if nothing moved (a capture is wanted).
   void RequestRender() { m_renderRequested = true; }
   bool RenderedLastFrame() const { return m_renderedLastFrame; }
@@ -249,7 +252,7 @@ class Engine {
 
   mutable Camera* m_mainCamera = nullptr;
   std::vector<std::string> m_screenshots;
-  std::vector<std::string> m_failedScreenshots;
+  std::vector<FailedWrite> m_failedScreenshots;
   bool m_renderRequested = true;
   bool m_renderEveryFrame = false;
   bool m_renderedLastFrame = false;

@@ -1,16 +1,19 @@
 #include "engine/Log.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <mutex>
+
+#include "engine/AtomicFile.h"
+#include "engine/OutputFile.h"
 
 namespace Log {
 namespace {
 std::atomic<int64_t> g_frame{0};
 std::mutex g_mutex;
-std::ofstream g_file;
+int g_file = -1;  // the log file's descriptor (engine/OutputFile), or -1
 bool g_quiet = false;
 
 void Write(std::string_view prefix, std::string_view message) {
@@ -20,23 +23,29 @@ void Write(std::string_view prefix, std::string_view message) {
   line += '\n';
   std::lock_guard lock(g_mutex);
   if (!g_quiet) std::fwrite(line.data(), 1, line.size(), stderr);
-  if (g_file.is_open()) g_file << line << std::flush;
+  if (g_file >= 0) AtomicFile::WriteAll(FileOps::System(), g_file, line.data(), line.size());
 }
 }  // namespace
 
 void SetFrame(int64_t frame) { g_frame = frame; }
 int64_t Frame() { return g_frame; }
 
-bool OpenFile(const std::string& path) {
+bool OpenFile(const std::string& path, std::string& why) {
   std::lock_guard lock(g_mutex);
-  g_file.close();
-  g_file.open(path, std::ios::trunc);
-  return g_file.is_open();
+  if (g_file >= 0) ::close(g_file);
+  g_file = OutputFile::OpenStream(path, why);
+  return g_file >= 0;
+}
+
+bool OpenFile(const std::string& path) {
+  std::string why;
+  return OpenFile(path, why);
 }
 
 void CloseFile() {
   std::lock_guard lock(g_mutex);
-  g_file.close();
+  if (g_file >= 0) ::close(g_file);
+  g_file = -1;
 }
 
 void SetQuiet(bool quiet) { g_quiet = quiet; }

@@ -13,7 +13,10 @@ namespace Log {
 void SetFrame(int64_t frame);
 int64_t Frame();
 
-// Also write every line to this file (truncated). Returns false when it can't be opened.
+// Also write every line to this file: a regular one is emptied first, a
+// device or a FIFO with a reader written through (engine/OutputFile). False
+// with `why` when it can't be opened (a folder, a FIFO nobody reads).
+bool OpenFile(const std::string& path, std::string& why);
 bool OpenFile(const std::string& path);
 void CloseFile();
 

@@ -1,12 +1,12 @@
 #include "engine/Script.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/FileRead.h"
 #include "engine/Log.h"
+#include "engine/OutputFile.h"
 
 namespace {
 bool ParseNumber(const std::string& s, float& out) {
@@ -181,8 +181,20 @@ Vec2 Script::PointOf(const Command& c, Engine& engine) const {
   return engine.ScreenPointOf(*found[0]);
 }
 
+void Script::AfterFrame(const Engine& engine) {
+  const auto& failed = engine.FailedScreenshots();
+  for (size_t i = m_failedBefore; i < failed.size(); ++i)
+    for (const Command* c : m_shots)
+      if (c->file == failed[i].path)
+        throw ScriptWriteError(m_name + ":" + std::to_string(c->line) + ": cannot write screenshot " + c->file + " (" +
+                               failed[i].why + ")");
+  m_shots.clear();
+}
+
 bool Script::BeforeFrame(Engine& engine) {
   using T = InputEvent::Type;
+  m_shots.clear();
+  m_failedBefore = engine.FailedScreenshots().size();
   while (true) {
     if (m_busy > 0) {
       const Command& c = *m_running;
@@ -249,12 +261,17 @@ bool Script::BeforeFrame(Engine& engine) {
         return true;
       case Command::Op::Screenshot:
         engine.RequestScreenshot(c.file);
+        m_shots.push_back(&c);
         continue;
       case Command::Op::Dump: {
-        std::ofstream out(c.file);
-        out << engine.Dump().dump(1) << "\n";
-        if (!out) Log::Error("cannot write dump " + c.file);
-        else Log::Info("dump: " + c.file);
+        const std::string text = engine.Dump().dump(1) + "\n";
+        std::string why;
+        if (!OutputFile::Write(FileOps::System(), c.file, {text}, false, why)) {
+          Log::Error("cannot write dump " + c.file + " (" + why + ")");
+          throw ScriptWriteError(m_name + ":" + std::to_string(c.line) + ": cannot write dump " + c.file + " (" + why +
+                                 ")");
+        }
+        Log::Info("dump: " + c.file);
         continue;
       }
     }

@@ -20,7 +20,9 @@
 // input. Each input command takes one frame (a tap: the press, then the
 // release in the next frame; a drag: FRAMES frames); screenshot and dump take
 // none: the screenshot is of the frame about to run, the dump is the state
-// after the frame before.
+// after the frame before. Both are written through engine/OutputFile; one
+// that fails throws ScriptWriteError naming the file, the line and why (a
+// dump at once, a screenshot from AfterFrame, once its frame is drawn).
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +36,13 @@ class Engine;
 class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A screenshot or dump of the script that could not be written while it ran:
+// the run stops there (exit code 1, where a bad script is 2).
+class ScriptWriteError : public ScriptError {
+ public:
+  using ScriptError::ScriptError;
 };
 
 class Script {
@@ -55,6 +64,9 @@ class Script {
 
   // Queues this frame's input into the engine; false once the script is done.
   bool BeforeFrame(Engine& engine);
+  // After the frame: throws ScriptWriteError when a screenshot the script
+  // asked for in it could not be written.
+  void AfterFrame(const Engine& engine);
   bool Done() const { return m_next >= m_commands.size() && m_busy == 0; }
   const std::vector<Command>& Commands() const { return m_commands; }
 
@@ -70,4 +82,8 @@ class Script {
   int m_busy = 0;     // frames left of the running command
   int m_step = 0;     // frame index within it
   const Command* m_running = nullptr;
+  // The screenshots asked for before the frame, and how many of the engine's
+  // screenshots had failed then.
+  std::vector<const Command*> m_shots;
+  size_t m_failedBefore = 0;
 };

@@ -35,8 +35,12 @@ bool HeadlessBackend::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& heig
   return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
 }
 
-bool HeadlessBackend::SaveFrame(const std::string& path) {
+bool HeadlessBackend::SaveFrame(const std::string& path, std::string& why) {
   std::vector<uint8_t> rgb;
   int w, h;
-  return ReadFrame(rgb, w, h) && SavePngRgb(rgb, w, h, path);
+  if (!ReadFrame(rgb, w, h)) {
+    why = "cannot read the frame";
+    return false;
+  }
+  return SavePngRgb(rgb, w, h, path, why);
 }

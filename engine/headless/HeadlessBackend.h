@@ -23,7 +23,7 @@ class HeadlessBackend : public Backend {
   AudioDevice& GetAudio() override { return m_audio; }
   void Present() override {}
   bool KeepsFrame() const override { return true; }
-  bool SaveFrame(const std::string& path) override;
+  bool SaveFrame(const std::string& path, std::string& why) override;
   bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
   bool Headless() const override { return true; }
   double RealTime() const override { return m_time; }

@@ -12,7 +12,10 @@ class NullBackend : public Backend {
   Renderer& GetRenderer() override { return m_renderer; }
   AudioDevice& GetAudio() override { return m_audio; }
   void Present() override {}
-  bool SaveFrame(const std::string&) override { return false; }
+  bool SaveFrame(const std::string&, std::string& why) override {
+    why = "no frame to save";
+    return false;
+  }
   bool ReadFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
   bool Headless() const override { return true; }
   double RealTime() const override { return m_time; }

@@ -43,7 +43,7 @@ class SdlWindowBackend : public Backend {
   void Present() override;
   bool KeepsFrame() const override { return m_drawsIntoWindow; }
   void PresentAreas(const std::vector<PixelRect>& areas) override;
-  bool SaveFrame(const std::string& path) override;
+  bool SaveFrame(const std::string& path, std::string& why) override;
   bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
   bool Headless() const override { return false; }
   double RealTime() const override;

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/AtomicFile.h"
 #include "engine/FileRead.h"
+#include "engine/OutputFile.h"
 #include "engine/Prefs.h"
 #include "game/levels/PackInfo.h"
 
@@ -32,10 +32,17 @@ bool LevelOf(std::string_view digits, const PackInfo& pack, int& level) {
   return level <= static_cast<int>(pack.table.size());
 }
 
-Better BetterOf(std::string_view key) {
-  if (StartsWith(key, kPassedPrefix) && PackInfo::ByKey(key.substr(kPassedPrefix.size()))) return Better::Higher;
+// The pack whose levels passed `key` counts ("best_passed_<pack>" or its
+// older record); none for any other key.
+const PackInfo* PassedPackOf(std::string_view key) {
+  if (StartsWith(key, kPassedPrefix)) return PackInfo::ByKey(key.substr(kPassedPrefix.size()));
   for (const PackInfo& pack : PackInfo::All())
-    if (pack.legacyProgressKey && key == pack.legacyProgressKey) return Better::Higher;
+    if (pack.legacyProgressKey && key == pack.legacyProgressKey) return &pack;
+  return nullptr;
+}
+
+Better BetterOf(std::string_view key) {
+  if (PassedPackOf(key)) return Better::Higher;
   if (StartsWith(key, kMovesPrefix)) {
     const std::string_view rest = key.substr(kMovesPrefix.size());
     const size_t cut = rest.rfind('_');
@@ -68,7 +75,7 @@ bool ReadStore(const std::string& path, bool missingIsEmpty, Entries& out, std::
 }
 
 bool WriteText(const std::string& path, const std::string& text, std::string& why) {
-  if (AtomicFile::Replace(FileOps::System(), path, {text}, true, why)) return true;
+  if (OutputFile::Write(FileOps::System(), path, {text}, true, why)) return true;
   why = path + ": cannot be written (" + why + ")";
   return false;
 }
@@ -80,6 +87,9 @@ std::string EntryError(const std::string& key, int value) {
     return "\"" + key +
            "\" is not a progress key (best_passed_<pack>, moves_<pack>_<level>; packs: " + PackInfo::KeyList() + ")";
   if (value < 0) return "value of \"" + key + "\" is negative";
+  if (const PackInfo* pack = PassedPackOf(key); pack && value > static_cast<int>(pack->table.size()))
+    return "value of \"" + key + "\" is " + std::to_string(value) + ", past the " + std::to_string(pack->table.size()) +
+           " levels of pack \"" + pack->key + "\"";
   return {};
 }
 

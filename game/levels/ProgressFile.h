@@ -10,11 +10,13 @@
 // Bringing a file in never undoes progress: each key keeps the better of the
 // two records, the higher for the levels passed and the lower for moves
 // (fewer moves is the better record). A file is taken whole or not at all:
-// anything but an object of known keys to integers of 0 or more refuses it.
+// anything but an object of known keys to integers of 0 or more refuses it,
+// and so does more levels passed than the pack has.
 //
 // Reading and writing follow the store: a file is read at most 1 MiB, only a
 // regular one (engine/FileRead), and written so that no reader ever sees it
-// half-written (engine/AtomicFile). Main thread only.
+// half-written, or through when it is a device or a FIFO (engine/OutputFile).
+// Main thread only.
 #include <map>
 #include <string>
 

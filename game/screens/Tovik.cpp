@@ -70,9 +70,10 @@ Routine Tovik::ShareScreenshot(std::string _text) {
   // Written beside and renamed, so a half-written file never replaces a good one.
   const fs::path partial = path.string() + ".part";
   std::error_code ec;
-  if (!engine.GetBackend().SaveFrame(partial.string())) {
+  std::string why;
+  if (!engine.GetBackend().SaveFrame(partial.string(), why)) {
     fs::remove(partial, ec);
-    Log::Warn("screenshot not shared: cannot write " + partial.string());
+    Log::Warn("screenshot not shared: cannot write " + partial.string() + " (" + why + ")");
     co_return;
   }
   fs::rename(partial, path, ec);

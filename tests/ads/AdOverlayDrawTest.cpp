@@ -33,7 +33,8 @@ class AdOverlayDraw : public ::testing::Test {
     engine->RequestRender();
     engine->RunFrame();
     ASSERT_TRUE(backend.ReadFrame(frame, width, height));
-    if (const char* dir = std::getenv("AQ_AD_SHOTS")) backend.SaveFrame(std::string(dir) + "/" + shot + ".png");
+    std::string why;
+    if (const char* dir = std::getenv("AQ_AD_SHOTS")) backend.SaveFrame(std::string(dir) + "/" + shot + ".png", why);
   }
   Rgb At(int x, int y) const {
     const size_t i = (static_cast<size_t>(y) * width + x) * 3;

@@ -146,8 +146,8 @@ TEST(BadInput, TheLogNeverTakesTheScriptOrAFileOfTheDataFolder) {
   }
 }
 
-// A screenshot that cannot be written is logged as such, never as written;
-// --screenshot then exits with 1. Nothing but a regular file is written to.
+// A screenshot that cannot be written is logged as such, never as written,
+// and the run exits with 1. Nothing but a regular file is written to.
 TEST(BadInput, AScreenshotThatCannotBeWrittenSaysSo) {
   struct Case {
     const char* target;  // under the run's folder when relative
@@ -160,9 +160,103 @@ TEST(BadInput, AScreenshotThatCannotBeWrittenSaysSo) {
     const std::string target = c.target[0] == '/' ? std::string(c.target) : run.Path(c.target);
     run.WriteScript("wait 1\nscreenshot " + target + "\nwait 1\n");
     const int code = c.fromScript ? run.Run("--scene Home") : run.Run("--scene Home --frames 3 --screenshot " + target, false);
-    EXPECT_EQ(code, c.fromScript ? 0 : 1) << target;
+    EXPECT_EQ(code, 1) << target;
     EXPECT_TRUE(run.Logged("cannot write screenshot " + target)) << target << "\n" << run.log;
     EXPECT_FALSE(run.Logged("screenshot: " + target)) << target << "\n" << run.log;
+  }
+}
+
+// A file the game would write over one it keeps (the store, its lock, its
+// temporaries, its corrupt copies, the analytics; by name or through a link),
+// or a folder: refused when the command line or the script is read, naming
+// the file and why, with 2. A backup of the progress there may be written.
+TEST(BadInput, NoWriterTakesAFileTheGameKeepsOrAFolder) {
+  namespace fs = std::filesystem;
+  enum class Writer { Screenshot, Export, ScriptScreenshot, ScriptDump };
+  const struct {
+    Writer writer;
+    const char* name;
+  } writers[] = {{Writer::Screenshot, "--screenshot"},
+                 {Writer::Export, "--export-progress"},
+                 {Writer::ScriptScreenshot, "script.txt:2: screenshot"},
+                 {Writer::ScriptDump, "script.txt:2: dump"}};
+  const struct {
+    const char* target;
+    const char* kept;  // the file of the data folder it is; "" a folder; nullptr: written
+  } targets[] = {
+      {"data/prefs.json", "data/prefs.json"},
+      {"data/../data/prefs.json", "data/prefs.json"},
+      {"store-link", "data/prefs.json"},
+      {"store-hard-link", "data/prefs.json"},
+      {"data/prefs.json.lock", "data/prefs.json.lock"},
+      {"data/prefs.json.tmp.99.0", "data/prefs.json.tmp.99.0"},
+      {"data/prefs.json.corrupt-1700000000", "data/prefs.json.corrupt-1700000000"},
+      {"data/analytics.jsonl", "data/analytics.jsonl"},
+      {"folder", ""},
+      {"data/progress-backup-2026-12-24.json", nullptr},
+  };
+  const std::string store = "{\"best_passed_beginner\": 12}";
+  for (const auto& w : writers)
+    for (const auto& t : targets) {
+      SCOPED_TRACE(std::string(w.name) + " " + t.target);
+      GameRun run("write-clash");
+      std::ofstream(run.dir / "data" / "prefs.json") << store;
+      fs::create_symlink(run.dir / "data" / "prefs.json", run.dir / "store-link");
+      fs::create_hard_link(run.dir / "data" / "prefs.json", run.dir / "store-hard-link");
+      fs::create_directory(run.dir / "folder");
+      const std::string target = run.Path(t.target);
+      int code = -1;
+      switch (w.writer) {
+        case Writer::Screenshot: code = run.Run("--scene Home --frames 2 --screenshot " + target, false); break;
+        case Writer::Export: code = run.Launch("", "", "--export-progress " + target, false); break;
+        case Writer::ScriptScreenshot:
+        case Writer::ScriptDump:
+          run.WriteScript(std::string("wait 1\n") + (w.writer == Writer::ScriptDump ? "dump " : "screenshot ") +
+                          target + "\nwait 1\n");
+          code = run.Run("--scene Home");
+          break;
+      }
+      if (t.kept) {
+        EXPECT_EQ(code, 2);
+        const std::string why = std::string(w.name) + " " + target +
+                                (*t.kept ? " is " + run.Path(t.kept) + ", kept by the game" : " is a folder");
+        EXPECT_NE(run.stderrText.find(why), std::string::npos) << why << "\n" << run.stderrText;
+        EXPECT_EQ(run.Read("data/prefs.json"), store);
+      } else {
+        EXPECT_EQ(code, 0) << run.stderrText;
+        EXPECT_TRUE(fs::is_regular_file(target));
+      }
+      EXPECT_TRUE(fs::is_symlink(run.dir / "store-link"));
+    }
+}
+
+// A write that fails while a script runs stops the script at that line with 1,
+// naming the line, the file and why; the commands after it never run.
+TEST(BadInput, AScriptWriteThatFailsStopsTheScriptThere) {
+  const struct {
+    const char* command;
+    const char* target;  // under the run's folder when relative
+    const char* reason;
+  } cases[] = {
+      {"dump", "/dev/full", "No space left on device"},
+      {"screenshot", "/dev/full", "No space left on device"},
+      {"dump", "fifo", "a FIFO nobody reads"},
+      {"dump", "no-folder/dump.json", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.target);
+    GameRun run("script-write");
+    ASSERT_EQ(::mkfifo(run.Path("fifo").c_str(), 0644), 0);
+    const std::string target = c.target[0] == '/' ? std::string(c.target) : run.Path(c.target);
+    run.WriteScript("wait 1\n" + std::string(c.command) + " " + target + "\nwait 1\ndump " + run.Path("after.json") +
+                    "\n");
+    // A dump that waits for a reader would hang: ended after a minute, failing.
+    EXPECT_EQ(run.Launch("SDL_AUDIODRIVER=dummy timeout -s KILL 60", "--headless", "--scene Home", true), 1)
+        << run.stderrText;
+    const std::string message = run.Path("script.txt") + ":2: cannot write " + c.command + " " + target;
+    EXPECT_NE(run.stderrText.find(message), std::string::npos) << message << "\n" << run.stderrText;
+    EXPECT_NE(run.stderrText.find(c.reason), std::string::npos) << run.stderrText;
+    EXPECT_FALSE(std::filesystem::exists(run.Path("after.json")));
   }
 }
 

@@ -3,6 +3,9 @@
 // lowers anything, and a malformed file is refused whole.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +21,12 @@ const char* const kStore = "data/prefs.json";
 
 void WriteFile(const GameRun& run, const std::string& file, const std::string& text) {
   std::ofstream(run.dir / file) << text;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
 }
 
 // `--export-progress FILE` or `--import-progress FILE` on the run's data folder.
@@ -71,9 +80,45 @@ TEST(ProgressCarry, AnImportNeverLowersAndLeavesOtherSettingsAlone) {
                                                            {"moves_beginner_1", 12},
                                                            {"moves_beginner_2", 5},
                                                            {"mute", 1}}));
-  // Nothing left to gain: the store is not even written again.
+  // Nothing left to gain: the store is not even written again (the same
+  // file, untouched since, with the same bytes).
+  const struct stat before = StatOf(run.Path(kStore));
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
+  const struct stat after = StatOf(run.Path(kStore));
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   EXPECT_EQ(run.Read(kStore), merged);
+}
+
+// The two failures told apart by the exit code: the store cannot be written
+// (1: its folder lies under a plain file), the FILE cannot be (2: a full
+// device, a folder that is not there).
+TEST(ProgressCarry, AnUnwritableStoreExitsWithOneAndAnUnwritableFileWithTwo) {
+  GameRun run("progress-codes");
+  WriteFile(run, kStore, R"({"best_passed_hard": 5})");
+  WriteFile(run, "gain.json", R"({"best_passed_hard": 9})");
+  WriteFile(run, "plain", "not a folder");
+  ASSERT_EQ(::mknod(run.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);  // as /dev/full
+  const struct {
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"--data-dir " + run.Path("plain/data") + " --import-progress " + run.Path("gain.json"), 1,
+       "cannot import progress: the store in " + run.Path("plain/data") + " cannot be written"},
+      {"--export-progress " + run.Path("full"), 2, run.Path("full") + ": cannot be written"},
+      {"--export-progress " + run.Path("no-folder/progress.json"), 2,
+       run.Path("no-folder/progress.json") + ": cannot be written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(run.Launch("", "", c.args, false), c.code) << run.stderrText;
+    EXPECT_NE(run.stderrText.find(c.message), std::string::npos) << run.stderrText;
+    EXPECT_EQ(run.Read(kStore), R"({"best_passed_hard": 5})");
+  }
+  struct stat st {};
+  EXPECT_TRUE(::stat(run.Path("full").c_str(), &st) == 0 && S_ISCHR(st.st_mode));
 }
 
 TEST(ProgressCarry, AMalformedFileIsRefusedWithTheReasonAndTheStoreUntouched) {
@@ -91,6 +136,8 @@ TEST(ProgressCarry, AMalformedFileIsRefusedWithTheReasonAndTheStoreUntouched) {
       {"negative", R"({"best_passed_hard": -2})", "value of \"best_passed_hard\" is negative"},
       {"a setting", R"({"best_passed_hard": 2, "mute": 1})", "\"mute\" is not a progress key"},
       {"an unknown pack", R"({"best_passed_expert": 2})", "\"best_passed_expert\" is not a progress key"},
+      {"past the pack's end", R"({"best_passed_beginner": 5000})",
+       "value of \"best_passed_beginner\" is 5000, past the 800 levels of pack \"beginner\""},
       {"a NUL byte", std::string("{}") + '\0' + R"({"best_passed_hard": 9})", "holds a NUL byte"},
       {"missing", "", "no such file"},
       {"a folder", "", "cannot be read (not a regular file)"},

@@ -3,6 +3,7 @@
 #include "game/levels/ProgressFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -35,6 +36,11 @@ TEST(ProgressFile, CarriesTheProgressKeysOnly) {
       {"best_passed_beginner", -1, false},  // no level is passed below none
       {"best_passed_expert", 3, false},     // no such pack
       {"best_passed_", 3, false},
+      {"best_passed_beginner", 800, true},
+      {"best_passed_beginner", 801, false},  // more levels passed than the pack has
+      {"best_level_passed", 801, false},
+      {"best_passed_extra", 1100, true},
+      {"best_passed_extra", 1101, false},
       {"moves_hard_801", 9, false},  // past the pack's end
       {"moves_hard_0", 9, false},
       {"moves_hard_07", 9, false},
@@ -65,6 +71,27 @@ TEST(ProgressFile, AnImportKeepsTheBetterRecordOfEachKey) {
   EXPECT_EQ(ProgressFile::Gains(stored, incoming),
             (ProgressFile::Entries{{"best_passed_hard", 1}, {"best_passed_medium", 9}, {"moves_hard_2", 10}}));
   EXPECT_TRUE(ProgressFile::Gains(stored, stored).empty());
+}
+
+// An import that gains nothing leaves the store's file as it was: not
+// written again (the same file, untouched since, the same bytes).
+TEST(ProgressFile, AMergeThatGainsNothingLeavesTheStoreAlone) {
+  Log::SetQuiet(true);
+  ScratchDir dir;
+  Prefs prefs;
+  ASSERT_TRUE(prefs.Open(dir.Path()));
+  ASSERT_TRUE(prefs.SetInts({{"best_passed_medium", 17}, {"moves_hard_2", 8}, {"mute", 1}}));
+  struct stat before {};
+  struct stat after {};
+  ASSERT_EQ(::stat(prefs.Path().c_str(), &before), 0);
+  const std::string bytes = Slurp(prefs.Path());
+  EXPECT_EQ(ProgressFile::Merge(prefs, {{"best_passed_medium", 9}, {"moves_hard_2", 12}}), 0);
+  EXPECT_EQ(ProgressFile::Merge(prefs, {}), 0);
+  ASSERT_EQ(::stat(prefs.Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(Slurp(prefs.Path()), bytes);
 }
 
 TEST(ProgressFile, TheBackupGoesBesideTheStoreUnderTheDate) {

@@ -174,6 +174,8 @@ struct RunState {
   // After the last frame: the exit code.
   int Finish() {
     Engine& engine = session->engine;
+    // What waits for the store's lock is saved now, with it or without it.
+    Prefs::Current().Flush();
     if (failedWith >= 0) return failedWith;
     try {
       if (!o.screenshot.empty() && o.frames < 0 && !(o.headless && script)) {
@@ -270,6 +272,9 @@ int RunApp(const CommandLine& options) {
   Engine& engine = session.engine;
   RegisterScreens(engine.Scenes());
   RegisterTemplates(engine.Templates());
+  // Saves kept back by another process's lock on the store go as it comes
+  // free; a frame only ever tries the lock.
+  engine.AddFrameHook([](double) { Prefs::Current().Poll(); });
 
   std::string platformError;
   try {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/AtomicFile.h"
 #include "engine/FileRead.h"
@@ -50,14 +51,27 @@ bool MoveAside(const FileOps& ops, const std::string& path, std::string& aside, 
 }
 
 // The advisory lock of the read-merge-write, held for the life of the object.
-// Without a lock file (a read-only folder) the store goes on unlocked.
+// It is tried without blocking: Busy() when another process holds it. Without
+// a lock file (a read-only folder), or where flock fails for another reason,
+// the store goes on unlocked.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& storePath) {
+  // Tries once, or (`waitSeconds` > 0) again every 50 ms until it is taken
+  // or the time is up.
+  explicit FolderLock(const std::string& storePath, double waitSeconds = 0) {
     m_fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (m_fd >= 0)
-      while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-      }
+    if (m_fd < 0) return;
+    const auto until = Prefs::Clock::now() + std::chrono::duration<double>(waitSeconds);
+    for (;;) {
+      if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return;
+      if (Prefs::Clock::now() >= until) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    m_busy = true;
   }
   ~FolderLock() {
     if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
@@ -65,9 +79,11 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool Held() const { return m_fd >= 0; }
+  bool Busy() const { return m_busy; }
 
  private:
   int m_fd = -1;
+  bool m_busy = false;
 };
 
 // Temporary files of a save killed half-way. Only called under the lock: no
@@ -80,6 +96,10 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& storeName
 }
 
 }  // namespace
+
+Prefs::~Prefs() {
+  if (m_waitingForLock) Flush();
+}
 
 Prefs& Prefs::Current() {
   static Prefs store;
@@ -113,6 +133,8 @@ void Prefs::OpenInMemory() {
   m_dir.clear();
   m_inMemory = true;
   m_warnedUnwritable = false;
+  m_waitingForLock = false;
+  m_warnedLocked = false;
 }
 
 void Prefs::GoInMemory(const std::string& warning) {
@@ -145,37 +167,38 @@ bool Prefs::Open(const std::string& dir) {
   m_ops->Unlink(probe.c_str());
 
   m_inMemory = false;
+  // With the lock held elsewhere the file is read all the same: every write
+  // is a rename, so no read sees half of one. Temporary files may then be
+  // another save's, still being written: they are left for another start.
   FolderLock lock(m_path);
+  if (lock.Busy()) WarnLocked();
   if (lock.Held()) RemoveStaleTemporaries(dir, "prefs.json");
   std::map<std::string, int> values;
-  if (!ReadStored(values, "starting from defaults")) return false;
+  if (ReadStored(values, "starting from defaults") == Stored::Stuck) return false;
   m_values = std::move(values);
   return true;
 }
 
-bool Prefs::ReadStored(std::map<std::string, int>& out, const char* goingOn) {
+Prefs::Stored Prefs::ReadStored(std::map<std::string, int>& out, const char* goingOn) {
   out.clear();
   std::string text, why;
   switch (FileRead::Regular(m_path, FileRead::kConfigLimit, text, why)) {
-    case FileRead::Result::Missing:
-      return true;
+    case FileRead::Result::Missing: return Stored::Read;
     case FileRead::Result::Ok:
       why = Prefs::Parse(text, out);
-      if (why.empty()) return true;
+      if (why.empty()) return Stored::Read;
       out.clear();
       why = "is corrupt (" + why + ")";
       break;
-    case FileRead::Result::Failed:
-      why = "cannot be read (" + why + ")";
-      break;
+    case FileRead::Result::Failed: why = "cannot be read (" + why + ")"; break;
   }
   std::string aside, moveError;
   if (MoveAside(*m_ops, m_path, aside, moveError)) {
     Log::Warn("preferences: " + m_path + " " + why + "; moved aside as " + aside + "; " + goingOn);
-    return true;
+    return Stored::MovedAside;
   }
   GoInMemory(m_path + " " + why + " and cannot be moved aside (" + moveError + "); it is left as it is");
-  return false;
+  return Stored::Stuck;
 }
 
 bool Prefs::WriteStored(const std::map<std::string, int>& values, int& err) {
@@ -228,7 +251,7 @@ bool Prefs::SetInts(const std::map<std::string, int>& values) {
     m_values[key] = value;
     m_changed.insert(key);
   }
-  return Save();
+  return Save() || m_waitingForLock;
 }
 
 void Prefs::DeleteKey(const std::string& key) {
@@ -240,8 +263,57 @@ void Prefs::DeleteKey(const std::string& key) {
 bool Prefs::Save() {
   if (m_inMemory || m_path.empty()) return false;
   FolderLock lock(m_path);
+  if (lock.Busy()) {
+    LockBusy(Clock::now());
+    return false;
+  }
+  return SaveMerged();
+}
+
+void Prefs::WarnLocked() {
+  if (!m_warnedLocked)
+    Log::Warn("preferences: " + m_path + ".lock is held by another process; progress is kept in memory and saved " +
+              "once it is free");
+  m_warnedLocked = true;
+}
+
+void Prefs::LockBusy(Clock::time_point now) {
+  WarnLocked();
+  m_waitingForLock = true;
+  m_nextTry = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kLockRetrySeconds));
+}
+
+void Prefs::Poll(Clock::time_point now) {
+  if (!m_waitingForLock || now < m_nextTry) return;
+  FolderLock lock(m_path);
+  if (lock.Busy()) {
+    LockBusy(now);
+    return;
+  }
+  if (SaveMerged()) Log::Info("preferences: the lock of " + m_path + " is free again; progress saved");
+}
+
+bool Prefs::Flush(double maxWaitSeconds) {
+  if (m_changed.empty()) return true;
+  if (m_inMemory || m_path.empty()) return false;
+  FolderLock lock(m_path, maxWaitSeconds);
+  if (lock.Busy())
+    Log::Warn("preferences: " + m_path + ".lock is still held by another process after waiting " +
+              std::to_string(static_cast<int>(maxWaitSeconds)) + " s; saving without it");
+  return SaveMerged();
+}
+
+bool Prefs::SaveMerged() {
   std::map<std::string, int> merged;
-  if (!ReadStored(merged, "writing this game's values")) return false;
+  switch (ReadStored(merged, "writing every value this game holds")) {
+    case Stored::Read: break;
+    case Stored::MovedAside:
+      // Spoiled since the last save: what this game holds is all there is
+      // left, not only its latest changes.
+      merged = m_values;
+      break;
+    case Stored::Stuck: return false;
+  }
   for (const auto& key : m_changed) {
     auto mine = m_values.find(key);
     if (mine != m_values.end())
@@ -249,6 +321,7 @@ bool Prefs::Save() {
     else if (!IsProgressKey(key))
       merged.erase(key);
   }
+  m_waitingForLock = false;
   int err = 0;
   if (!WriteStored(merged, err)) {
     // The changes stay marked: the next save tries them again.

@@ -7,7 +7,15 @@
 // the file is read again and merged with this store's changes, then written
 // atomically (a new temporary file of a unique name in the same directory,
 // written, fsync'ed, renamed over the old one, the directory fsync'ed), so a
-// crash at any moment leaves the old or the new file.
+// crash at any moment leaves the old or the new file. Flush() once at quit.
+//
+// The lock is only ever tried, never waited for, while the game runs: when
+// another process holds it, the changes wait in memory (one warning says so)
+// and Poll(), called every frame, tries again every kLockRetrySeconds. Open
+// then reads the file all the same (every write is a rename, so a read never
+// sees half a file) and leaves the sweep of stale temporary files for another
+// start. At quit Flush() waits for the lock at most kQuitLockWaitSeconds,
+// then saves without it, by the same merge and replace, and logs that it did.
 //
 // Several games on one data directory: progress keys merge so that no game
 // ever undoes another's progress, levels passed ("best_passed_*") by maximum
@@ -17,9 +25,12 @@
 // A corrupt or unreadable file (not a regular file, larger than 1 MiB, not an
 // object of key -> 32-bit integer, trailing bytes) is moved aside as
 // "prefs.json.corrupt-<unix time>[-N]" (never over an earlier one) with a
-// warning, and play goes on from defaults. When it cannot be moved aside, or
+// warning. Found at Open, play goes on from defaults; found by a save (the
+// file spoiled while the game ran), the save writes every value the game
+// holds, not only its latest changes. When it cannot be moved aside, or
 // the directory can't be made or written, one warning is logged and the store
 // goes on in memory, never writing over the file. Main thread only.
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -28,8 +39,19 @@
 
 class Prefs {
  public:
+  using Clock = std::chrono::steady_clock;
+  // Between two tries of a lock another process holds.
+  static constexpr double kLockRetrySeconds = 0.25;
+  // How long the save at quit waits for such a lock before it saves without it.
+  static constexpr double kQuitLockWaitSeconds = 5;
+
   // `ops`: the file calls (tests trace them); it must outlive the store.
   explicit Prefs(const FileOps& ops = FileOps::System()) : m_ops(&ops) {}
+  // Changes still waiting for the lock are saved as Flush() saves them (a
+  // one-shot tool's store, which has no quit of its own).
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
 
   // Reads DIR/prefs.json (creating DIR when missing). Returns false when the
   // store runs in memory only.
@@ -42,9 +64,19 @@ class Prefs {
   bool HasKey(const std::string& key) const;
   void SetInt(const std::string& key, int value);
   // Sets every one of `values` and saves them at once, in one write: true
-  // when they reached the file.
+  // when they reached the file, or wait only for another process's lock.
   bool SetInts(const std::map<std::string, int>& values);
   void DeleteKey(const std::string& key);
+
+  // Changes wait for a lock another process holds.
+  bool WaitingForLock() const { return m_waitingForLock; }
+  // Saves the waiting changes when their next try is due (`now` onwards);
+  // never waits. Cheap when nothing waits: the app calls it every frame.
+  void Poll(Clock::time_point now = Clock::now());
+  // Saves what is not saved yet (changes behind a lock, or after a failed
+  // write): waits for the lock up to `maxWaitSeconds`, then saves without
+  // it. True when nothing is left unsaved.
+  bool Flush(double maxWaitSeconds = kQuitLockWaitSeconds);
 
   const std::string& Path() const { return m_path; }
   bool InMemory() const { return m_inMemory; }
@@ -58,12 +90,21 @@ class Prefs {
   static std::string Parse(const std::string& text, std::map<std::string, int>& out);
 
  private:
-  // Reads the file into `out` (empty when there is none). A bad file is
-  // moved aside; false when it is bad and stays (nothing may replace it).
-  bool ReadStored(std::map<std::string, int>& out, const char* goingOn);
+  enum class Stored {
+    Read,        // read into `out` (empty when there is none)
+    MovedAside,  // bad, and moved aside: nothing of it is kept
+    Stuck,       // bad, and it stays: nothing may replace it
+  };
+  Stored ReadStored(std::map<std::string, int>& out, const char* goingOn);
   bool WriteStored(const std::map<std::string, int>& values, int& err);
-  // False when the values stay in memory only (for now).
+  // Tries the lock once; false when the values stay in memory only (for now).
   bool Save();
+  // The read-merge-write, with the lock held or given up on.
+  bool SaveMerged();
+  // Another process holds the lock: one warning a run; the changes wait for
+  // the next try.
+  void WarnLocked();
+  void LockBusy(Clock::time_point now);
   void GoInMemory(const std::string& warning);
 
   const FileOps* m_ops;
@@ -73,6 +114,9 @@ class Prefs {
   std::string m_dir;
   bool m_inMemory = true;
   bool m_warnedUnwritable = false;
+  bool m_waitingForLock = false;
+  bool m_warnedLocked = false;
+  Clock::time_point m_nextTry{};
 };
 
 // $XDG_DATA_HOME/aqueduct, else $HOME/.local/share/aqueduct, else ./aqueduct-data.

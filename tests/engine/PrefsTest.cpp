@@ -349,7 +349,8 @@ TEST(Prefs, TwoStoresOnOneFolderNeverLoseOrLowerEachOthersProgress) {
 }
 
 // The same with two processes saving at once: every save reads, merges and
-// writes under the folder's lock, so nothing either of them wrote is lost.
+// writes under the folder's lock (or waits for it), so nothing either of them
+// wrote is lost.
 TEST(Prefs, TwoProcessesSavingAtOnceLoseNothing) {
   TempDir dir;
   const int kSaves = 150;
@@ -365,7 +366,9 @@ TEST(Prefs, TwoProcessesSavingAtOnceLoseNothing) {
         p.SetInt("best_passed_extra", n == 0 ? i : kSaves - i);
         p.SetInt("own_" + std::to_string(n), i);
       }
-      ::_exit(p.InMemory() ? 4 : 0);
+      // A save that found the other one's lock waits for the next try, at
+      // the latest for the quit.
+      ::_exit(p.Flush() && !p.InMemory() ? 0 : 4);
     }
   }
   for (pid_t child : children) {
@@ -423,6 +426,176 @@ TEST(Prefs, AKillDuringWritesAlwaysLeavesTheOldOrTheNewValue) {
     EXPECT_TRUE(stored == reported || stored == reported + 1)
         << "round " << round << ": stored " << stored << ", last finished write " << reported;
   }
+}
+
+// The store's lock, taken through a file description of the test's own: to
+// the store it is another process's lock.
+struct HeldLock {
+  int fd = -1;
+  explicit HeldLock(const fs::path& dir) {
+    fd = ::open((dir / "prefs.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+  }
+  ~HeldLock() { Release(); }
+  void Release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+nlohmann::json Stored(const fs::path& dir) { return nlohmann::json::parse(Slurp(dir / "prefs.json")); }
+
+// Another process holding the lock stalls nothing: the store starts from
+// the file, leaves the temporary files alone, keeps its changes in memory
+// with one warning, and saves them all at the first try once it is free.
+TEST(Prefs, ALockHeldElsewhereKeepsTheChangesInMemoryUntilItIsFree) {
+  TempDir dir;
+  std::ofstream(dir.path / "prefs.json") << R"({"best_passed_hard": 3, "volume": 2})";
+  std::ofstream(dir.path / "prefs.json.tmp.1.0") << "another save's";
+  HeldLock held(dir.path);
+  fs::path log = dir.path / "log.txt";
+  Log::OpenFile(log.string());
+  Prefs p;
+  ASSERT_TRUE(p.Open(dir.path.string()));
+  EXPECT_EQ(p.GetInt("best_passed_hard"), 3);
+  EXPECT_TRUE(fs::exists(dir.path / "prefs.json.tmp.1.0"));
+  EXPECT_FALSE(p.WaitingForLock());
+  p.SetInt("best_passed_hard", 5);
+  EXPECT_TRUE(p.SetInts({{"mute", 1}}));
+  const auto later = Prefs::Clock::now() + std::chrono::seconds(1);
+  p.Poll(later);
+  EXPECT_TRUE(p.WaitingForLock());
+  EXPECT_EQ(Stored(dir.path), (nlohmann::json{{"best_passed_hard", 3}, {"volume", 2}}));
+  EXPECT_EQ(p.GetInt("best_passed_hard"), 5);
+
+  held.Release();
+  p.Poll(Prefs::Clock::now());  // the next try is not due yet
+  EXPECT_TRUE(p.WaitingForLock());
+  p.Poll(later + std::chrono::seconds(1));
+  Log::CloseFile();
+  EXPECT_FALSE(p.WaitingForLock());
+  EXPECT_EQ(Stored(dir.path), (nlohmann::json{{"best_passed_hard", 5}, {"mute", 1}, {"volume", 2}}));
+  const std::string logged = Slurp(log);
+  EXPECT_EQ(Count(logged, "warning:"), 1u) << logged;
+  EXPECT_EQ(Count(logged, "prefs.json.lock is held by another process"), 1u) << logged;
+}
+
+// At quit the store waits for the lock a while, then saves without it by the
+// same merge (what another game wrote stays) and says so.
+TEST(Prefs, AtQuitALockHeldElsewhereIsWaitedForAWhileThenSavedWithout) {
+  TempDir dir;
+  Prefs p;
+  ASSERT_TRUE(p.Open(dir.path.string()));
+  p.SetInt("volume", 2);
+  HeldLock held(dir.path);
+  fs::path log = dir.path / "log.txt";
+  Log::OpenFile(log.string());
+  p.SetInt("best_passed_hard", 5);
+  std::ofstream(dir.path / "prefs.json") << R"({"best_passed_hard": 9, "volume": 2, "theirs": 1})";
+  EXPECT_TRUE(p.Flush(0.2));
+  Log::CloseFile();
+  EXPECT_FALSE(p.WaitingForLock());
+  EXPECT_EQ(Stored(dir.path), (nlohmann::json{{"best_passed_hard", 9}, {"theirs", 1}, {"volume", 2}}));
+  const std::string logged = Slurp(log);
+  EXPECT_EQ(Count(logged, "prefs.json.lock is held by another process"), 1u) << logged;
+  EXPECT_EQ(Count(logged, "saving without it"), 1u) << logged;
+  for (auto& e : fs::directory_iterator(dir.path))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+}
+
+// A store spoiled by someone else while the game runs is moved aside, and the
+// next save writes everything the game holds, not only the latest change.
+TEST(Prefs, ASaveAfterTheFileWasSpoiledWritesEverythingTheGameHolds) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"garbage", [](const fs::path& f) { std::ofstream(f) << "{\"mute\": 0, garbage"; }},
+      {"not an object", [](const fs::path& f) { std::ofstream(f) << "[1, 2]"; }},
+      {"a FIFO",
+       [](const fs::path& f) {
+         fs::remove(f);
+         ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::ofstream(dir.path / "prefs.json") << R"({"best_passed_hard": 7, "guide_done": 1})";
+    Prefs p;
+    ASSERT_TRUE(p.Open(dir.path.string())) << c.name;
+    p.SetInt("volume", 3);
+    p.SetInt("moves_hard_2", 14);
+    c.spoil(dir.path / "prefs.json");
+    p.SetInt("mute", 1);
+    EXPECT_EQ(
+        Stored(dir.path),
+        (nlohmann::json{{"best_passed_hard", 7}, {"guide_done", 1}, {"moves_hard_2", 14}, {"mute", 1}, {"volume", 3}}))
+        << c.name;
+    EXPECT_EQ(AsideFiles(dir.path).size(), 1u) << c.name;
+  }
+}
+
+// File calls that write at most a few bytes at a time, or whose rename fails.
+bool g_failRename = false;
+FileOps ShortWriteOps() {
+  FileOps ops = FileOps::System();
+  ops.Write = [](int fd, const void* data, size_t size) {
+    return FileOps::System().Write(fd, data, std::min<size_t>(size, 3));
+  };
+  ops.Rename = [](const char* from, const char* to) {
+    if (!g_failRename) return FileOps::System().Rename(from, to);
+    errno = EIO;
+    return -1;
+  };
+  return ops;
+}
+
+std::vector<std::string> Files(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write cut short goes on from where it stopped: the file holds the bytes
+// of a whole save, once.
+TEST(Prefs, ASaveMadeOfShortWritesHoldsTheWholeFile) {
+  TempDir whole, cut;
+  const FileOps ops = ShortWriteOps();
+  Prefs a, b(ops);
+  ASSERT_TRUE(a.Open(whole.path.string()));
+  ASSERT_TRUE(b.Open(cut.path.string()));
+  for (Prefs* p : {&a, &b}) p->SetInts({{"best_passed_beginner", 41}, {"moves_hard_12", 230}, {"mute", 1}});
+  EXPECT_EQ(Slurp(cut.path / "prefs.json"), Slurp(whole.path / "prefs.json"));
+  EXPECT_EQ(Stored(cut.path), (nlohmann::json{{"best_passed_beginner", 41}, {"moves_hard_12", 230}, {"mute", 1}}));
+}
+
+// A save whose rename fails leaves the old file as it was and no temporary
+// file; the change is saved by the next save that works.
+TEST(Prefs, ASaveWhoseRenameFailsLeavesTheOldFileAndNoTemporary) {
+  TempDir dir;
+  const FileOps ops = ShortWriteOps();
+  Log::SetQuiet(true);
+  Prefs p(ops);
+  ASSERT_TRUE(p.Open(dir.path.string()));
+  p.SetInt("mute", 1);
+  const std::string before = Slurp(dir.path / "prefs.json");
+  const auto files = Files(dir.path);
+  g_failRename = true;
+  p.SetInt("best_passed_hard", 4);
+  EXPECT_FALSE(p.Flush(0));
+  g_failRename = false;
+  EXPECT_EQ(Slurp(dir.path / "prefs.json"), before);
+  EXPECT_EQ(Files(dir.path), files);
+  EXPECT_TRUE(p.Flush(0));
+  EXPECT_EQ(Stored(dir.path), (nlohmann::json{{"best_passed_hard", 4}, {"mute", 1}}));
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ struct RunState {
     if (!o.screenshot.empty() && shot != failed.end())
       return WriteFailed("cannot write screenshot " + o.screenshot + " (" + shot->why + ")");
     Log::Info("quit");
+    if (const std::string logFailure = Log::FileFailure(); !logFailure.empty()) return WriteFailed(logFailure);
     return engine.ExitCode();
   }
 

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "engine/AtomicFile.h"
@@ -14,6 +16,8 @@ namespace {
 std::atomic<int64_t> g_frame{0};
 std::mutex g_mutex;
 int g_file = -1;  // the log file's descriptor (engine/OutputFile), or -1
+std::string g_path;         // the log file's name
+std::string g_fileFailure;  // why a write to it failed, once it has
 bool g_quiet = false;
 
 void Write(std::string_view prefix, std::string_view message) {
@@ -22,8 +26,16 @@ void Write(std::string_view prefix, std::string_view message) {
   line += message;
   line += '\n';
   std::lock_guard lock(g_mutex);
-  if (!g_quiet) std::fwrite(line.data(), 1, line.size(), stderr);
-  if (g_file >= 0) AtomicFile::WriteAll(FileOps::System(), g_file, line.data(), line.size());
+  // Quiet leaves stderr to others while the file takes the lines.
+  if (!g_quiet || !g_fileFailure.empty()) std::fwrite(line.data(), 1, line.size(), stderr);
+  if (g_file < 0 || AtomicFile::WriteAll(FileOps::System(), g_file, line.data(), line.size())) return;
+  // Its reader went away or its disk is full: the lines go on to stderr.
+  g_fileFailure = "cannot write the log file " + g_path + " (" + std::strerror(errno) + ")";
+  ::close(g_file);
+  g_file = -1;
+  const std::string note = "[frame " + std::to_string(g_frame.load()) + "] error: " + g_fileFailure + "\n";
+  std::fwrite(note.data(), 1, note.size(), stderr);
+  if (g_quiet) std::fwrite(line.data(), 1, line.size(), stderr);
 }
 }  // namespace
 
@@ -34,6 +46,8 @@ bool OpenFile(const std::string& path, std::string& why) {
   std::lock_guard lock(g_mutex);
   if (g_file >= 0) ::close(g_file);
   g_file = OutputFile::OpenStream(path, why);
+  g_path = path;
+  g_fileFailure.clear();
   return g_file >= 0;
 }
 
@@ -46,6 +60,11 @@ void CloseFile() {
   std::lock_guard lock(g_mutex);
   if (g_file >= 0) ::close(g_file);
   g_file = -1;
+}
+
+std::string FileFailure() {
+  std::lock_guard lock(g_mutex);
+  return g_fileFailure;
 }
 
 void SetQuiet(bool quiet) { g_quiet = quiet; }

@@ -19,6 +19,10 @@ int64_t Frame();
 bool OpenFile(const std::string& path, std::string& why);
 bool OpenFile(const std::string& path);
 void CloseFile();
+// Why a write to the file failed ("cannot write the log file PATH (Broken
+// pipe)"), or "". The file is closed then and the lines go on to stderr
+// only (quiet or not), after one line saying so.
+std::string FileFailure();
 
 // Keep stderr quiet (tests that read the file, benchmarks).
 void SetQuiet(bool quiet);

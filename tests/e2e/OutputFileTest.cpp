@@ -169,4 +169,45 @@ TEST(OutputFile, DevicesFifosAndLinksAreWrittenThroughAndStayWhatTheyAre) {
     }
 }
 
+// A reader that goes away part-way (a pager quit, a FIFO's reader closed)
+// fails the write that follows, as any failed write does, and never kills the
+// game: the log goes on to standard error and the run exits 1; a dump stops
+// the script at its line. The FIFO holds a page, so the 40 KB dump of a board
+// is still being written when its reader goes.
+TEST(OutputFile, AReaderThatGoesAwayFailsTheWriteAndNothingElse) {
+  for (const auto& w : {kWriters[0], kWriters[3]}) {
+    SCOPED_TRACE(w.name);
+    GameRun run("out-gone");
+    const std::string fifo = run.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the game holds no end of its own
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    // Closes the FIFO as soon as anything came through.
+    std::thread closer([reader] {
+      char buf[512];
+      for (int tries = 0; tries < 12000 && ::read(reader, buf, sizeof buf) <= 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ::close(reader);
+    });
+    // In a window the frames are paced: the second of frames after the first
+    // log line gives the reader all the time it needs to go.
+    const std::string lastLines =
+        w.writer == Writer::Log ? "wait 60\nquit\n" : "wait 1\ndump " + fifo + "\nwait 1\nquit\n";
+    run.WriteScript(lastLines);
+    const std::string log = w.writer == Writer::Log ? " --log " + fifo : "";
+    const int code = run.Launch("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy timeout -s KILL 60", "",
+                                "--scene Game --pack beginner --level 1" + log, true);
+    closer.join();
+    EXPECT_EQ(code, 1) << run.stderrText;
+    EXPECT_NE(run.stderrText.find(fifo), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("Broken pipe"), std::string::npos) << run.stderrText;
+    if (w.writer == Writer::Log) {
+      EXPECT_NE(run.stderrText.find("quit"), std::string::npos) << "the log goes on to standard error";
+    } else {
+      EXPECT_NE(run.stderrText.find("script.txt:2:"), std::string::npos) << run.stderrText;
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/screens/LoadingScreen.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "game/ads/AdsManager.h"
@@ -33,6 +36,9 @@ void LoadingScreen::OnDestroy() {
 }
 
 void LoadingScreen::Update() { ShowLoadingScreen(); }
+
+// Once the bar has filled the value is set past 1 (1.1): shown as full.
+void LoadingScreen::DumpFields(nlohmann::json& out) const { out["progress"] = std::min(progressValue, 1.f); }
 
 void LoadingScreen::ShowLoadingScreen() {
   if (progressValue < 1) {

@@ -10,6 +10,9 @@
 // its own object). Update fills the bar; once full it hides the bar and starts
 // loadingLevel, which loads "Home" on the next frame. `instance` is cleared
 // when the screen goes, so nobody writes to a screen that is gone.
+//
+// The dump shows the bar's value ("progress", 0 to 1), so a page or a script
+// can follow the wait as it fills.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -36,6 +39,7 @@ class LoadingScreen : public Behaviour {
   void Update() override;
   void OnDestroy() override;
   bool NeedsFrames() const override { return !barfilled; }
+  void DumpFields(nlohmann::json& out) const override;
 
  private:
   void MakeInstance();

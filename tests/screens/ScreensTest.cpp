@@ -2,6 +2,8 @@
 // stored progress and switches, and where their controls lead.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Collider.h"
 #include "engine/Image.h"
 #include "engine/Prefs.h"
@@ -25,6 +27,14 @@
 
 namespace {
 
+// The loading screen's object in the scene's dump, as a page or a script reads it.
+nlohmann::json LoadingInDump(GameTestEngine& t) {
+  const nlohmann::json dump = t->Dump();
+  for (const auto& o : dump["objects"])
+    if (o["path"] == "LoadingScreen") return o;
+  return nlohmann::json::object();
+}
+
 TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrameLater) {
   GameTestEngine t;
   t->LoadScene("LoadingScene");
@@ -40,10 +50,14 @@ TEST(LoadingScreen, MakesTheAdManagerFillsTheBarIn1112FramesAndOpensHomeOneFrame
     ++frames;
     if (frames == 556) {
       EXPECT_NEAR(bar->fillAmount, 0.5f, 0.001f);
+      // The dump shows the bar's value, so a page can follow the wait.
+      EXPECT_NEAR(LoadingInDump(t).value("progress", -1.f), 0.5f, 0.001f);
     }
   }
   EXPECT_EQ(frames, 1112);
   EXPECT_FLOAT_EQ(screen->progressValue, 1.1f);
+  // Full, not past it.
+  EXPECT_FLOAT_EQ(LoadingInDump(t).value("progress", -1.f), 1.f);
   EXPECT_FALSE(t->Find("LoadingBarHolder"));  // hidden
   t.Frames(1);
   EXPECT_EQ(t->ActiveSceneName(), "Home");

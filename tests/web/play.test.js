@@ -18,8 +18,19 @@
 // tablet viewport. Every screen is saved as a PNG in
 // the output folder, with log.txt (the game's log) and measures.json: the
 // gzip size of the site, navigation to the first drawn frame, frames per
-// second while tiles turn and the page's memory (written down, never
-// asserted).
+// second while the loading bar fills and while tiles turn, how long the
+// page had the two-finger tap's first finger down, the page's memory and the run's
+// length (written down, never asserted).
+//
+// Every wait follows the game's own progress, never the clock: a screen is
+// left to settle for the frames its slides take at 60 frames a second (the
+// game's clock moves at least a 60th of a second a frame, so a slower machine
+// needs no more of them), and a condition is waited for within a number of
+// frames. The loading bar fills by a step a frame, so its wait is all frames
+// (and the bar must keep rising). The clock only guards against a game that
+// has stopped: no new frame for STALL_MS fails the wait. The browser's own
+// work (a page's start, a tab, the audio context, storage) is given a number
+// of frames as well, or where playwright waits by itself, BROWSER_MS.
 //
 //   node play.test.js SITE_DIR OUT_DIR     (CHROMIUM chooses the browser)
 const fs = require('fs');
@@ -70,16 +81,55 @@ async function peek(page, expression) {
 
 const dumpOf = page => peek(page, 'window.aqueduct && window.aqueduct.dump()');
 
-// Polls `test` (given the dump) until it returns something truthy.
-async function waitFor(page, what, test, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
+// The frames a screen needs to settle, at 60 a second, from the game's code
+// (with a margin): a scene's entrance (CameraScene: the camera 1 s, the
+// panels 0.5 s; Pipe: the tiles' first turn 1 s), a tile's turn (Pipe: 0.5
+// s), the level-complete panel (GameOverPanel: its stars full 2.5 s after
+// it), a key's or a tap's effect (the next frames).
+const FRAMES = { sceneIn: 60 + 30, turn: 30 + 15, levelComplete: 150 + 30, shown: 30, key: 10, tapGap: 8 };
+const LOADING_FRAMES = 1112;  // LoadingScreen.h: the bar from empty to full, a step a frame
+const POLL_MS = 100;
+// Guards, the only clock: no new frame for this long means the game has
+// stopped; a page may take this long to start the game (fetching and
+// compiling it); playwright's own waits (a navigation, a tab's load).
+const STALL_MS = 15000;
+const START_MS = 60000;
+const BROWSER_MS = 60000;
+
+// Polls `ready` (given the dump, null until the game runs; it may be async)
+// until it returns something truthy, within `frames` of the game's frames.
+// Fails sooner when `moving` (the dump's frame by default) stands still for
+// STALL_MS, or when the game has not started START_MS after the wait began.
+async function until(page, what, ready, { frames = 600, moving = d => d.frame } = {}) {
+  const began = Date.now();
+  let first = null, mark, markAt = began;
   for (;;) {
     const dump = await dumpOf(page);
-    const found = dump && test(dump);
+    const found = await ready(dump);
     if (found) return found;
-    if (Date.now() > end) throw new Error(`web test: waited ${seconds} s for ${what}` + (dump ? ` (scene ${dump.scene})` : ''));
-    await page.waitForTimeout(100);
+    const now = Date.now();
+    if (dump) {
+      if (!first) first = { frame: dump.frame, at: now };
+      const m = moving(dump);
+      if (m !== mark) [mark, markAt] = [m, now];
+      const drawn = dump.frame - first.frame;
+      const where = `scene ${dump.scene}, ${drawn} frames in ${((now - began) / 1000).toFixed(1)} s`;
+      if (drawn > frames) throw new Error(`web test: ${what}: not within ${frames} frames (${where})`);
+      if (now - markAt > STALL_MS) throw new Error(`web test: ${what}: the game stood still for ${STALL_MS / 1000} s (${where})`);
+    } else if (now - began > START_MS) {
+      throw new Error(`web test: ${what}: the game had not started ${START_MS / 1000} s after the wait began`);
+    }
+    await page.waitForTimeout(POLL_MS);
   }
+}
+
+// Polls `test` (given the dump) until it returns something truthy.
+const waitFor = (page, what, test, frames = 600) => until(page, what, d => d && test(d), { frames });
+
+// Once the game has drawn `n` more frames.
+async function afterFrames(page, n) {
+  const from = (await until(page, 'the game', d => d)).frame;
+  await until(page, `${n} frames`, d => d && d.frame >= from + n, { frames: n + 1 });
 }
 
 const scene = name => dump => dump.scene === name && dump;
@@ -104,9 +154,13 @@ async function tapRect(page, rect) {
   await page.touchscreen.tap(x, y);
 }
 
-// Once the game has run a frame after whatever the page got until now.
+// Once the game has run a frame after whatever the page got until now: its
+// frame runs in the same batch of animation frame callbacks as this one, before
+// the test can send the page anything more. One frame and no more, since a
+// finger held still for half a second of the game's time is a long press: a
+// tap's steps must not outlast that on a slow machine.
 async function nextFrame(page) {
-  await peek(page, 'new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)))');
+  await peek(page, 'new Promise(resolve => requestAnimationFrame(resolve))');
 }
 
 // Listens after the game's sound output (SDL's script processor node): the
@@ -125,18 +179,28 @@ const METER = `(() => {
 })()`;
 const AUDIBLE = 0.01;
 
+const audioState = page => peek(page, 'Module.SDL2.audioContext.state');
+
+// A stretch of the page's sound: `frames` of the game's frames and, while the
+// audio context runs, `seconds` of sound come through the meter (counted in
+// its blocks, the sound's own clock; a suspended context pulls none).
+async function soundStretch(page, seconds, frames) {
+  const from = { frame: (await dumpOf(page)).frame, blocks: await peek(page, 'heard.blocks') };
+  const blocks = await peek(page, `Math.ceil(${seconds} * Module.SDL2.audioContext.sampleRate / 1024)`);
+  await until(page, `${seconds} s of sound`, async d => d.frame >= from.frame + frames &&
+    (await audioState(page) !== 'running' || await peek(page, 'heard.blocks') >= from.blocks + blocks));
+}
+
 // What the page sounds while `during` runs (a moment, by default), counted
 // from once what it mixed before has drained (a buffer of SDL's, one of the
 // meter's) to once what `during` started has come through.
-async function listen(page, during = () => page.waitForTimeout(300)) {
-  await page.waitForTimeout(200);
+async function listen(page, during = () => soundStretch(page, 0.3, 18)) {
+  await soundStretch(page, 0.2, 12);
   await peek(page, 'heard.blocks = heard.peak = 0');
   await during();
-  await page.waitForTimeout(200);
+  await soundStretch(page, 0.2, 12);
   return peek(page, '({ ...heard })');
 }
-
-const audioState = page => peek(page, 'Module.SDL2.audioContext.state');
 const player = dump => object(dump, 'MusicManager');
 
 // Fingers on the screen step by step, a frame apart: each step lists the
@@ -191,14 +255,18 @@ async function tapToSolve(page, taps) {
   for (const { tile, taps: n } of taps) {
     for (let i = 0; i < n; i++) {
       await tapRect(page, tile.rect);
-      await page.waitForTimeout(120);
+      await afterFrames(page, FRAMES.tapGap);
     }
   }
 }
 
-// The page the game opens in a new tab, once it is at an address.
+// The page the game opens in a new tab, once it is at an address: the tab
+// within the frames a tap takes to act, its load within BROWSER_MS.
 async function opened(context, page, tap) {
-  const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), tap()]);
+  let tab = null;
+  context.waitForEvent('page', { timeout: 0 }).then(t => (tab = t), () => {});
+  await tap();
+  await until(page, 'a new tab', () => tab, { frames: 300 });
   await tab.waitForLoadState('domcontentloaded');
   return tab;
 }
@@ -207,16 +275,11 @@ function logged(text) {
   return log.some(line => line.includes(text));
 }
 
-async function waitLogged(page, text, seconds = 10) {
-  const end = Date.now() + seconds * 1000;
-  while (!logged(text)) {
-    if (Date.now() > end) throw new Error(`web test: waited ${seconds} s for the log line "${text}"`);
-    await page.waitForTimeout(100);
-  }
-}
+const waitLogged = (page, text, frames = 600) => until(page, `the log line "${text}"`, () => logged(text), { frames });
 
 // A page whose console goes to the log; its errors are kept in page.errors too.
 async function newPage(context) {
+  context.setDefaultTimeout(BROWSER_MS);
   const page = await context.newPage();
   page.errors = [];
   page.on('console', m => {
@@ -238,7 +301,7 @@ async function hideAndShow(page) {
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    await page.waitForTimeout(300);
+    await afterFrames(page, FRAMES.shown);
   }
 }
 
@@ -263,6 +326,7 @@ function siteSize(dir = site) {
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   for (const old of fs.readdirSync(out)) if (old.endsWith('.png')) fs.rmSync(path.join(out, old));  // an earlier run's
+  const began = Date.now();
   const server = await serve(site);
   const browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--enable-precise-memory-info', AUTOPLAY] });
   const context = await browser.newContext(PHONE);
@@ -282,12 +346,17 @@ async function main() {
     // The launch, the home screen, the packs, the beginner pack's levels.
     const page = await newPage(context);
     await page.goto(server.url + 'index.html' + NO_ADS);
-    await waitFor(page, 'the loading screen', scene('LoadingScene'));
-    await page.waitForTimeout(1000);
+    const loading = await waitFor(page, 'the loading screen', scene('LoadingScene'));
+    const filling = { frame: loading.frame, at: Date.now() };
+    await afterFrames(page, FRAMES.shown);
     measures.firstDrawnFrameMs = Math.round(await peek(page, 'window.firstDrawAt'));
     await screenshot(page, 'loading');
-    await waitFor(page, 'the home screen', d => d.scene === 'Home' && object(d, 'PlayButton'), 40);
-    await page.waitForTimeout(1200);
+    // The bar fills a step a frame; it is followed while it rises.
+    const bar = d => { const l = object(d, 'LoadingScreen'); return l ? l.progress : d.scene; };
+    const loaded = await until(page, 'the home screen', d => d && d.scene === 'Home' && object(d, 'PlayButton') && d,
+                               { frames: LOADING_FRAMES + 300, moving: bar });
+    measures.framesPerSecondLoading = Math.round((loaded.frame - filling.frame) * 10000 / (Date.now() - filling.at)) / 10;
+    await afterFrames(page, FRAMES.sceneIn);
     await screenshot(page, 'home');
 
     // No sound before the first touch: the game has its music playing, the
@@ -302,10 +371,8 @@ async function main() {
           `sound before the first touch: ${await audioState(page)}, ${JSON.stringify(hushed)}`);
     check(player(await dumpOf(page)).playing, 'the game does not play its music');
     await tapRect(page, [340, 620, 40, 40]);  // between the title and Play
-    for (const end = Date.now() + 5000; await audioState(page) !== 'running';) {
-      check(Date.now() < end, `the audio context is ${await audioState(page)} 5 s after the first touch`);
-      await page.waitForTimeout(50);
-    }
+    await until(page, 'the audio context running after the first touch', async () => await audioState(page) === 'running',
+                { frames: 300 });
     const music = await listen(page);
     check(music.peak > AUDIBLE, 'no music after the first touch: ' + JSON.stringify(music));
     check(page.errors.length === 0, 'errors on the page: ' + page.errors.join('; '));
@@ -321,19 +388,19 @@ async function main() {
     await waitFor(page, 'the sounds off', d => object(d, 'Switches/FXToggle', { isOn: false }));
     await tapObject(page, 'PlayButton');
     await waitFor(page, 'the packs', scene('WorldSelection'));
-    await page.waitForTimeout(1500);
+    await afterFrames(page, FRAMES.sceneIn);
     await screenshot(page, 'packs');
     await tapObject(page, 'beginner');
     await waitFor(page, 'the levels', scene('LevelSelection'));
-    await page.waitForTimeout(1500);
+    await afterFrames(page, FRAMES.sceneIn);
     await screenshot(page, 'levels');
     // Escape is the back key.
     await page.keyboard.press('Escape');
     await waitFor(page, 'the packs after Escape', scene('WorldSelection'));
-    await page.waitForTimeout(1500);
+    await afterFrames(page, FRAMES.sceneIn);
     // The keys play as well: Tab brings the focus frame to the beginner pack, Enter opens it.
     const focused = async () => {
-      await page.waitForTimeout(150);
+      await afterFrames(page, FRAMES.key);
       const frame = (await dumpOf(page)).objects.find(o => o.name === 'FocusFrame');
       return frame && frame.shown ? frame.focus : '';
     };
@@ -345,10 +412,10 @@ async function main() {
     check((await focused()).endsWith('/beginner'), `Tab reaches the beginner pack (${tabs} presses)`);
     await page.keyboard.press('Enter');
     await waitFor(page, 'the levels again, by keys', scene('LevelSelection'));
-    await page.waitForTimeout(1500);
+    await afterFrames(page, FRAMES.sceneIn);
     await tapObject(page, 'LevelButton/Text', { text: '1' });
     const board = await waitFor(page, 'level 1', d => d.scene === 'Game' && d.objects.some(o => 'dx' in o) && d);
-    await page.waitForTimeout(1500);
+    await afterFrames(page, FRAMES.sceneIn);
     await screenshot(page, 'level-1');
 
     // Touch is the mouse: a drag a quarter turn clockwise round a tile off the
@@ -377,7 +444,7 @@ async function main() {
       const heard = await listen(page, async () => {
         await DRAG[by](page, await arcRound(page, tile.rect));
         await waitFor(page, `tile [${tile.dx},${tile.dy}] turned a quarter clockwise by a ${by}'s drag from ${before}`,
-                      d => quarter(tileAt(d, tile).angle) === quarter(before - 90), 5);
+                      d => quarter(tileAt(d, tile).angle) === quarter(before - 90), 300);
       });
       const played = player(await dumpOf(page)).oneShots - cues;
       check(sounds ? played === 1 && heard.peak > AUDIBLE : played === 0 && heard.peak < AUDIBLE / 10,
@@ -388,12 +455,18 @@ async function main() {
       const now = await page.evaluate(() => window.aqueduct.dump());
       const heldBefore = tileAt(now, held).angle, otherBefore = tileAt(now, other).angle;
       const [a, b] = [await centreOf(page, held.rect), await centreOf(page, other.rect)];
+      // How long the page had the first finger down (its touch events' times).
+      await peek(page, `window.fingerDown = {};
+        addEventListener('touchstart', e => { fingerDown.from = fingerDown.from || e.timeStamp; }, true);
+        addEventListener('touchend', e => { if (e.touches.length === 0) fingerDown.to = e.timeStamp; }, true)`);
       await touchSteps(page, [[a], [a, b], [a], []]);
-      const after = await waitFor(page, 'the first finger\'s tap', d => quarter(tileAt(d, held).angle) === quarter(heldBefore + 90) && d, 5);
+      measures.twoFingerTapMs = Math.round(await peek(page, 'fingerDown.to - fingerDown.from'));
+      const tap = `the first finger's tap (down ${measures.twoFingerTapMs} ms; half a second still is a long press)`;
+      const after = await waitFor(page, tap, d => quarter(tileAt(d, held).angle) === quarter(heldBefore + 90) && d, 300);
       check(tileAt(after, other).angle === otherBefore,
             `the second finger turned tile [${other.dx},${other.dy}] from ${otherBefore} to ${tileAt(after, other).angle}`);
     }
-    await page.waitForTimeout(700);
+    await afterFrames(page, FRAMES.turn);
 
     // Solved by taps, each tile's taps a little apart; frames counted meanwhile.
     const taps = solve(await waitFor(page, 'the board', d => d.scene === 'Game' && d));
@@ -407,14 +480,14 @@ async function main() {
     const solved = await waitFor(page, 'the water at the drain', d => {
       const party = object(d, 'Party');
       return party && party.over && d;
-    }, 20);
+    }, 1200);
     for (const { tile } of taps) {
       const now = solved.objects.find(o => o.dx === tile.dx && o.dy === tile.dy);
       check(now && now.water, `no water in tile [${tile.dx},${tile.dy}]`);
     }
     await waitLogged(page, 'drain reached');
-    await waitFor(page, 'the level-complete panel', d => object(d, 'GameOverPanel'), 15);
-    await page.waitForTimeout(1500);
+    await waitFor(page, 'the level-complete panel', d => object(d, 'GameOverPanel'), 900);
+    await afterFrames(page, FRAMES.levelComplete);
     await screenshot(page, 'level-complete');
     const prefs = JSON.parse(await page.evaluate(() => window.aqueduct.dataFile('prefs.json')));
     check(prefs.best_passed_beginner === 1, 'prefs.json holds no passed beginner level: ' + JSON.stringify(prefs));
@@ -427,8 +500,10 @@ async function main() {
     measures.wasmMemoryBytes = await page.evaluate(() => window.aqueduct.memoryBytes());
     measures.jsHeapUsedBytes = await page.evaluate(() => performance.memory && performance.memory.usedJSHeapSize);
     // Every save copied to IndexedDB, and the site cached for offline visits.
-    await page.waitForFunction(() => !window.aqueduct.storage.running && window.aqueduct.storage.saved > 0);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(page, 'the saves copied to IndexedDB',
+                () => peek(page, '!window.aqueduct.storage.running && window.aqueduct.storage.saved > 0'));
+    await peek(page, 'navigator.serviceWorker.ready.then(() => { window.serviceWorkerReady = true; }), 0');
+    await until(page, 'the service worker', () => peek(page, 'window.serviceWorkerReady === true'));
     await page.close();
 
     // A reload with the network gone: the site from the service worker, the
@@ -439,7 +514,7 @@ async function main() {
     await waitFor(offline, 'the levels offline', scene('LevelSelection'));
     await waitFor(offline, 'the pack\'s "1 of N passed"',
                   d => d.objects.some(o => o.active && /^1 of \d+ passed$/.test(o.text || '')));
-    await offline.waitForTimeout(1500);
+    await afterFrames(offline, FRAMES.sceneIn);
     const prefsAgain = JSON.parse(await offline.evaluate(() => window.aqueduct.dataFile('prefs.json')));
     check(prefsAgain.best_passed_beginner === 1, 'the progress did not survive the reload: ' + JSON.stringify(prefsAgain));
     await screenshot(offline, 'levels-after-reload-offline');
@@ -458,10 +533,10 @@ async function main() {
     // With ads: the app-open ad shows on the way back from another app.
     const ads = await newPage(context);
     await ads.goto(server.url + 'index.html');
-    await waitLogged(ads, 'app-open aqueduct-test/app-open loaded', 20);
+    await waitLogged(ads, 'app-open aqueduct-test/app-open loaded', 1200);
     await hideAndShow(ads);
     await waitLogged(ads, 'ads: show app-open');
-    await ads.waitForTimeout(500);
+    await afterFrames(ads, FRAMES.shown);
     await screenshot(ads, 'app-open-ad-on-return');
 
     // A stored prefs.json that is not JSON is moved aside at the next start.
@@ -483,7 +558,7 @@ async function main() {
     await ads.close();
     const again = await newPage(context);
     await again.goto(server.url + 'index.html' + NO_ADS);
-    await waitLogged(again, 'moved aside as', 20);
+    await waitLogged(again, 'moved aside as', 1200);
     const aside = log.find(line => line.includes('moved aside as')).match(/moved aside as (\S+?);/)[1];
     check((await again.evaluate(name => window.aqueduct.dataFile(name), path.basename(aside))) === '{ not json',
           'the corrupt prefs.json was not kept aside as ' + aside);
@@ -495,15 +570,15 @@ async function main() {
     const calm = await browser.newContext({ ...PHONE, reducedMotion: 'reduce' });
     const settings = await newPage(calm);
     await settings.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Home');
-    await waitFor(settings, 'the home screen', d => d.scene === 'Home' && object(d, 'SettingsButton'), 40);
-    await settings.waitForTimeout(1200);
+    await waitFor(settings, 'the home screen', d => d.scene === 'Home' && object(d, 'SettingsButton'));
+    await afterFrames(settings, FRAMES.sceneIn);
     await tapObject(settings, 'SettingsButton');
     const panel = await waitFor(settings, 'the settings panel', d => object(d, 'SettingsPanel/ReducedMotionToggle') && d);
     check(object(panel, 'SettingsPanel/ReducedMotionToggle').isOn, 'reduced motion is off on a browser that asks for it');
     check(!object(panel, 'SettingsPanel/FullscreenToggle'), 'a full-screen switch on the web');
     const calmPrefs = JSON.parse((await settings.evaluate(() => window.aqueduct.dataFile('prefs.json'))) || '{}');
     check(!('reduced_motion' in calmPrefs), 'the browser\'s choice was stored as the player\'s');
-    await settings.waitForTimeout(500);
+    await afterFrames(settings, FRAMES.shown);
     await screenshot(settings, 'settings-reduced-motion');
     await calm.close();
 
@@ -528,18 +603,18 @@ async function main() {
     const home = await newPage(sharing);
     await home.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Home');
     await waitFor(home, 'the home screen', d => d.scene === 'Home' && object(d, 'StoreButton'));
-    await home.waitForTimeout(1000);
+    await afterFrames(home, FRAMES.sceneIn);
     const store = await opened(sharing, home, () => tapObject(home, 'StoreButton'));
     check(store.url() === screens.storePage, `"More games" opened ${store.url()}, not ${screens.storePage}`);
     await store.close();
     await tapObject(home, 'InviteButton');
-    await home.waitForFunction(() => window.shared.length > 0, null, { timeout: 5000 });
+    await until(home, 'navigator.share', () => peek(home, 'window.shared.length > 0'), { frames: 300 });
     const shared = await home.evaluate(() => window.shared);
     check(shared.length === 1 && shared[0].text === screens.invite && shared[0].active,
           'navigator.share got ' + JSON.stringify(shared));
     await home.evaluate(() => delete navigator.share);
     await tapObject(home, 'InviteButton');
-    await waitFor(home, 'the toast "Invitation copied"', d => object(d, 'Toast/Pill/Message', { text: 'Invitation copied' }), 5);
+    await waitFor(home, 'the toast "Invitation copied"', d => object(d, 'Toast/Pill/Message', { text: 'Invitation copied' }), 300);
     const copied = await home.evaluate(() => navigator.clipboard.readText());
     check(copied === screens.invite, 'the clipboard holds ' + JSON.stringify(copied));
     await screenshot(home, 'invitation-copied');
@@ -548,10 +623,10 @@ async function main() {
     const five = await newPage(sharing);
     await five.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Game&arg=--pack&arg=beginner&arg=--level&arg=5');
     await waitFor(five, 'level 5', d => d.scene === 'Game' && d.objects.some(o => 'dx' in o));
-    await five.waitForTimeout(1500);
+    await afterFrames(five, FRAMES.sceneIn);
     await tapToSolve(five, solve(await five.evaluate(() => window.aqueduct.dump())));
-    await waitFor(five, 'the rate prompt', d => object(d, 'YesNoDialog/Yes'), 20);
-    await five.waitForTimeout(1500);
+    await waitFor(five, 'the rate prompt', d => object(d, 'YesNoDialog/Yes'), 1200);
+    await afterFrames(five, FRAMES.levelComplete);
     await screenshot(five, 'rate-prompt');
     const storePage = 'https://play.google.com/store/apps/details?id=' + packageId;
     const rated = await opened(sharing, five, () => tapObject(five, 'YesNoDialog/Yes'));
@@ -564,12 +639,13 @@ async function main() {
       const page = await newPage(wide);
       await page.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Home');
       await waitFor(page, 'the home screen ' + name, d => d.scene === 'Home' && object(d, 'PlayButton'));
-      await page.waitForTimeout(1200);
+      await afterFrames(page, FRAMES.sceneIn);
       await screenshot(page, 'home-' + name);
       await wide.close();
     }
 
     Object.assign(measures, siteSize());
+    measures.seconds = Math.round((Date.now() - began) / 100) / 10;
     fs.writeFileSync(path.join(out, 'measures.json'), JSON.stringify(measures, null, 1) + '\n');
     console.log('web test: passed; ' + JSON.stringify(measures));
   } finally {

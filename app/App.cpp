@@ -14,18 +14,18 @@
 #include "app/OutputTarget.h"
 #include "app/PlatformServices.h"
 #include "app/ProgressCommand.h"
-#include "game/screens/Registration.h"
 #include "engine/Assets.h"
+#include "engine/CacheHome.h"
 #include "engine/Engine.h"
 #include "engine/FreedMemory.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/CacheHome.h"
 #include "engine/Script.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlWindowBackend.h"
 #include "game/levels/Intent.h"
 #include "game/levels/PackInfo.h"
+#include "game/screens/Registration.h"
 
 namespace fs = std::filesystem;
 

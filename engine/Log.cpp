@@ -15,7 +15,7 @@ namespace Log {
 namespace {
 std::atomic<int64_t> g_frame{0};
 std::mutex g_mutex;
-int g_file = -1;  // the log file's descriptor (engine/OutputFile), or -1
+int g_file = -1;            // the log file's descriptor (engine/OutputFile), or -1
 std::string g_path;         // the log file's name
 std::string g_fileFailure;  // why a write to it failed, once it has
 bool g_quiet = false;

@@ -5,12 +5,13 @@
 # that rate on this machine. The corpus grows in the build folder from run to
 # run, so a second run starts where the first stopped. It fuzzes on past
 # findings (FUZZ_KEEP_GOING=1), so a known crash does not cut a target short;
-# they still fail the run.
+# they still fail the run. One target at a time (FUZZ_JOBS=1 unless set), so a
+# target's rate is its own and compares with earlier runs.
 # usage: bench/fuzz-long.sh [TARGET...]   (as fuzz/run)
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
-FUZZ_SECONDS="${FUZZ_SECONDS:-300}" FUZZ_KEEP_GOING="${FUZZ_KEEP_GOING:-1}" FUZZ_BUILD_DIR="$BUILD" \
+FUZZ_SECONDS="${FUZZ_SECONDS:-300}" FUZZ_KEEP_GOING="${FUZZ_KEEP_GOING:-1}" FUZZ_BUILD_DIR="$BUILD" FUZZ_JOBS="${FUZZ_JOBS:-1}" \
   "$ROOT/fuzz/run" "$@"
 status=$?
 [ -f "$BUILD/fuzz-summary.tsv" ] || exit "$status"

@@ -105,16 +105,34 @@ XImage* ReadBack(SDL_Window* window, int w, int h) {
   return XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
                    static_cast<unsigned>(h), AllPlanes, ZPixmap);
 }
+
+// A 96 x 64 window on the private server, its surface and its presenter;
+// the presenter goes before the window.
+struct PresentedWindow {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  std::unique_ptr<X11Present> present;
+  ~PresentedWindow() {
+    present.reset();
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+void OpenWindow(PresentedWindow& w, const char* title, Uint32 flags) {
+  w.window = SDL_CreateWindow(title, 0, 0, 96, 64, flags);
+  ASSERT_NE(w.window, nullptr) << SDL_GetError();
+  w.surface = SDL_GetWindowSurface(w.window);
+  ASSERT_NE(w.surface, nullptr) << SDL_GetError();
+  w.present = X11Present::Make(w.window);
+  ASSERT_NE(w.present, nullptr);
+}
 }  // namespace
 
 TEST(X11Present, AWindowShownWithItsFirstFrameIsNeverEmpty) {
   if (const std::string why = VideoOnPrivateServer(); !why.empty()) GTEST_SKIP() << why;
-  SDL_Window* window = SDL_CreateWindow("x11 first frame", 0, 0, 96, 64, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  ASSERT_NE(surface, nullptr) << SDL_GetError();
-  std::unique_ptr<X11Present> present = X11Present::Make(window);
-  ASSERT_NE(present, nullptr);
+  PresentedWindow opened;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(opened, "x11 first frame", SDL_WINDOW_HIDDEN));
+  auto& [window, surface, present] = opened;
   EXPECT_FALSE(present->PaintsWhenMapped()) << "nothing attached yet";
   present->Attach(surface);
   Fill(surface, 7);
@@ -132,19 +150,13 @@ TEST(X11Present, AWindowShownWithItsFirstFrameIsNeverEmpty) {
   EXPECT_EQ(wrong, 0);
   XDestroyImage(image);
   present->ClearBackground();
-  present.reset();
-  SDL_DestroyWindow(window);
 }
 
 TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
   if (const std::string why = VideoOnPrivateServer(); !why.empty()) GTEST_SKIP() << why;
-  SDL_Window* window = SDL_CreateWindow("x11 present", 0, 0, 96, 64, SDL_WINDOW_SHOWN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  ASSERT_NE(surface, nullptr) << SDL_GetError();
-
-  std::unique_ptr<X11Present> present = X11Present::Make(window);
-  ASSERT_NE(present, nullptr);
+  PresentedWindow opened;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(opened, "x11 present", SDL_WINDOW_SHOWN));
+  auto& [window, surface, present] = opened;
   EXPECT_FALSE(present->Show({{0, 0, 8, 8}})) << "nothing attached yet";
   present->Attach(surface);
 
@@ -180,8 +192,6 @@ TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
   XDestroyImage(image);
   SDL_FreeSurface(before);
   SDL_FreeSurface(shown);
-  present.reset();
-  SDL_DestroyWindow(window);
 }
 
 // From shared memory two frames take turns at two segments, so a frame never
@@ -192,12 +202,9 @@ TEST(X11Present, SendsTheAreasAsTheyWereWhenShownAndNothingElse) {
 TEST(X11Present, FromSharedMemoryAFrameDoesNotWaitForTheServerToReadTheOneBefore) {
   if (const std::string why = VideoOnPrivateServer(); !why.empty()) GTEST_SKIP() << why;
   LogCapture log;
-  SDL_Window* window = SDL_CreateWindow("x11 turns", 0, 0, 96, 64, SDL_WINDOW_SHOWN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  ASSERT_NE(surface, nullptr) << SDL_GetError();
-  std::unique_ptr<X11Present> present = X11Present::Make(window);
-  ASSERT_NE(present, nullptr);
+  PresentedWindow opened;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(opened, "x11 turns", SDL_WINDOW_SHOWN));
+  auto& [window, surface, present] = opened;
   if (!log.Has("from shared memory")) GTEST_SKIP() << "the server shares no memory with us";
   present->Attach(surface);
   SDL_SysWMinfo info;
@@ -241,8 +248,6 @@ TEST(X11Present, FromSharedMemoryAFrameDoesNotWaitForTheServerToReadTheOneBefore
       for (int x = a.x; x < a.x + a.w; ++x) wrong += (XGetPixel(image, x, y) & 0xffffff) != At(surface, x, y);
   EXPECT_EQ(wrong, 0);
   XDestroyImage(image);
-  present.reset();
-  SDL_DestroyWindow(window);
 }
 
 #endif

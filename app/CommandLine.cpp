@@ -21,7 +21,7 @@ std::string CommandLine::Usage() {
   return std::string("usage: aqueduct [options]\n"
          "  --headless               no window: fixed 1/60 s frames, input from --script\n"
          "  --frames N               stop after N frames\n"
-         "  --script FILE            scripted input (wait, tap, press, release, drag, right-click,\n"
+         "  --script FILE            scripted input (wait, tap, click, press, release, drag, right-click,\n"
          "                           key back, key NAME, pause, resume, screenshot FILE, dump FILE, quit)\n"
          "  --screenshot FILE        save the last frame as PNG\n"
          "  --data-dir DIR           where progress is kept (default: the XDG data home)\n"

@@ -35,4 +35,7 @@ bool TogglesFullscreen(const KeyPress& k);
 struct PointerState {
   Vec2 position;  // canvas units
   bool held = false;
+  // Went down since the frame began: also a press released in the same
+  // frame (a quick click), which `held` never shows.
+  bool pressed = false;
 };

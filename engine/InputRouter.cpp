@@ -133,7 +133,7 @@ GameObject* InputRouter::RaycastWorld(Vec2 canvas, Reach reach) const {
 }
 
 void InputRouter::PointerDownAt(Vec2 p) {
-  m_pointer.held = true;
+  m_pointer.held = m_pointer.pressed = true;
   m_pointer.position = m_pressPos = m_lastPointer = p;
   Reset();
   m_focus.PointerPressed();

@@ -38,6 +38,7 @@ class InputRouter {
 
   void BeginFrame() {
     m_backPressed = false;
+    m_pointer.pressed = false;
     m_keys.clear();
   }
   void Handle(const InputEvent& e);

@@ -83,17 +83,20 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       want(2, "wait FRAMES");
       c.op = Command::Op::Wait;
       if (!ParseCount(w[1], c.frames)) fail("\"" + w[1] + "\" is not a frame count");
-    } else if (op == "tap" || op == "press" || op == "release" || op == "right-click") {
+    } else if (op == "tap" || op == "click" || op == "press" || op == "release" || op == "right-click") {
       want(3, (op + " X Y").c_str());
       c.op = op == "tap"       ? Command::Op::Tap
+             : op == "click"   ? Command::Op::Click
              : op == "press"   ? Command::Op::Press
              : op == "release" ? Command::Op::Release
                                : Command::Op::RightClick;
       coord(1, c.a.x, 720);
       coord(2, c.a.y, 1280);
-    } else if (op == "tap-object" || op == "press-object" || op == "release-object" || op == "right-click-object") {
+    } else if (op == "tap-object" || op == "click-object" || op == "press-object" || op == "release-object" ||
+               op == "right-click-object") {
       if (w.size() < 2) fail("expected \"" + op + " PATH [FIELD=VALUE ...]\"");
       c.op = op == "tap-object"       ? Command::Op::Tap
+             : op == "click-object"   ? Command::Op::Click
              : op == "press-object"   ? Command::Op::Press
              : op == "release-object" ? Command::Op::Release
                                       : Command::Op::RightClick;
@@ -232,6 +235,12 @@ bool Script::BeforeFrame(Engine& engine) {
         m_dragEnd = c.objectPath.empty() ? c.b : m_point + c.b;  // an object's drag: b is the way
         m_busy = c.frames + 1;
         break;
+      case Command::Op::Click: {
+        const Vec2 at = PointOf(c, engine);
+        engine.QueueInput({T::PointerDown, at});
+        engine.QueueInput({T::PointerUp, at});
+        return true;
+      }
       case Command::Op::Press:
         engine.QueueInput({T::PointerDown, PointOf(c, engine)});
         return true;

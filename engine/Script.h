@@ -1,8 +1,9 @@
 #pragma once
 // Scripted input, one command a line ('#' starts a comment):
-//   wait FRAMES | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 FRAMES
-//   right-click X Y
-//   tap-object PATH [FIELD=VALUE ...] | press-object ... | release-object ...
+//   wait FRAMES | tap X Y | click X Y | press X Y | release X Y
+//   drag X1 Y1 X2 Y2 FRAMES | right-click X Y
+//   tap-object PATH [FIELD=VALUE ...] | click-object ... | press-object ...
+//   release-object ...
 //   right-click-object ... | drag-object PATH [FIELD=VALUE ...] DX DY FRAMES
 //   key back | key [shift+|ctrl+|alt+]NAME (up, down, left, right, space,
 //   enter, tab, z, f11) | pause | resume | screenshot FILE | dump FILE | quit
@@ -18,7 +19,8 @@
 // the file, the line and why, so a bad script stops the run before it starts.
 // Then BeforeFrame() is called before every frame: it queues that frame's
 // input. Each input command takes one frame (a tap: the press, then the
-// release in the next frame; a drag: FRAMES frames); screenshot and dump take
+// release in the next frame; a click: both in one frame, as a quick mouse
+// click reaches the game between two frames; a drag: FRAMES frames); screenshot and dump take
 // none: the screenshot is of the frame about to run, the dump is the state
 // after the frame before. Both are written through engine/OutputFile; one
 // that fails throws ScriptWriteError naming the file, the line and why (a
@@ -48,7 +50,7 @@ class ScriptWriteError : public ScriptError {
 class Script {
  public:
   struct Command {
-    enum class Op { Wait, Tap, Press, Release, RightClick, Drag, Back, Key, Pause, Resume, Screenshot, Dump, Quit } op;
+    enum class Op { Wait, Tap, Click, Press, Release, RightClick, Drag, Back, Key, Pause, Resume, Screenshot, Dump, Quit } op;
     Vec2 a, b;
     int frames = 0;
     std::string file;

@@ -127,7 +127,9 @@ void FirstLevelGuide::Update() {
     if (Prefs::Current().GetInt(kDoneKey) != 1) Prefs::Current().SetInt(kDoneKey, 1);
   }
   if (!m_showing) return;
-  if (e.Pointer().held || !e.KeysPressedThisFrame().empty()) {
+  // Any press, however short (one released in the frame it came is never
+  // seen held), and any key.
+  if (e.Pointer().held || e.Pointer().pressed || !e.KeysPressedThisFrame().empty()) {
     Dismiss();
     return;
   }

@@ -86,6 +86,19 @@ TEST(Guide, GoesAtTheFirstKey) {
   }
 }
 
+// A quick mouse click, its press and release between two frames, on a tile
+// or on the sky above the board, as a press held over frames does.
+TEST(Guide, GoesAtAClickOfOneFrameOnTheBoardOrOffIt) {
+  for (const char* click : {"click-object Guide/Hand", "click 80 240"}) {
+    GameRun run("guide-click");
+    run.WriteScript("wait 100\ndump " + run.Path("before.json") + "\n" + click + "\nwait 5\ndump " +
+                    run.Path("after.json") + "\n");
+    ASSERT_EQ(run.Run(kFirst), 0) << click << "\n" << run.stderrText;
+    ASSERT_TRUE(Showing(run.Json("before.json"))) << click;
+    EXPECT_FALSE(Showing(run.Json("after.json"))) << click;
+  }
+}
+
 TEST(Guide, NoOtherLevelHasOne) {
   for (const char* args : {"--scene Game --pack beginner --level 2", "--scene Game --pack medium --level 1"}) {
     GameRun run("guide-other");

@@ -58,7 +58,7 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
 
 TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
   TestEngine t;
-  Script s = Script::ParseText("tap 100 200\ndrag 10 10 110 10 4\nwait 2 # rest\nright-click 30 40\n", "s");
+  Script s = Script::ParseText("tap 100 200\ndrag 10 10 110 10 4\nwait 2 # rest\nright-click 30 40\nclick 50 60\n", "s");
   std::vector<std::string> seen;
   t->SetInputBlocker([&](const InputEvent& e) {
     static const char* names[] = {"down",   "move", "up",     "wheel", "back", "pause",
@@ -72,9 +72,10 @@ TEST(Script, TapTakesTwoFramesAndDragEndsWithTheReleaseAtItsEnd) {
     t->RunFrame();
     ++frames;
   }
-  EXPECT_EQ(frames, 10);  // 2 (tap) + 5 (drag) + 2 (wait) + 1 (right click)
-  std::vector<std::string> expected = {"1:down@100", "2:up@100",   "3:down@10", "4:move@35",  "5:move@60",
-                                       "6:move@85",  "7:move@110", "7:up@110",  "10:right@30"};
+  EXPECT_EQ(frames, 11);  // 2 (tap) + 5 (drag) + 2 (wait) + 1 (right click) + 1 (click: down and up at once)
+  std::vector<std::string> expected = {"1:down@100", "2:up@100",    "3:down@10", "4:move@35",
+                                       "5:move@60",  "6:move@85",   "7:move@110", "7:up@110",
+                                       "10:right@30", "11:down@50", "11:up@50"};
   EXPECT_EQ(seen, expected);
 }
 

@@ -218,6 +218,29 @@ async function touchSteps(page, steps) {
   }
 }
 
+// The same steps given to the canvas by the page itself, one animation frame
+// apart, so no round trip of the test's lies between two of them: the steps
+// last as many frames as there are steps, however slowly the machine draws
+// (over the protocol a slow machine had the two-finger tap's first finger
+// down for most of a second, which the game takes for a long press).
+async function touchStepsInPage(page, steps) {
+  await peek(page, `(async steps => {
+    const canvas = document.querySelector('canvas');
+    const touch = (p, id) => new Touch({ identifier: id, target: canvas, clientX: p.x, clientY: p.y,
+                                         screenX: p.x, screenY: p.y, pageX: p.x, pageY: p.y });
+    let down = [];
+    for (const [i, points] of steps.entries()) {
+      if (i > 0) await new Promise(resolve => requestAnimationFrame(resolve));
+      const now = points.map(touch);
+      const type = now.length > down.length ? 'touchstart' : now.length < down.length ? 'touchend' : 'touchmove';
+      const changed = type === 'touchstart' ? now.slice(down.length) : type === 'touchend' ? down.slice(now.length) : now;
+      canvas.dispatchEvent(new TouchEvent(type, { touches: now, targetTouches: now, changedTouches: changed,
+                                                  bubbles: true, cancelable: true }));
+      down = now;
+    }
+  })(${JSON.stringify(steps)})`);
+}
+
 // Points on an arc round the centre of `rect`, clockwise from right of it to
 // below and left of it: a quarter turn and a bit, the way a tap never turns.
 async function arcRound(page, rect) {
@@ -459,7 +482,7 @@ async function main() {
       await peek(page, `window.fingerDown = {};
         addEventListener('touchstart', e => { fingerDown.from = fingerDown.from || e.timeStamp; }, true);
         addEventListener('touchend', e => { if (e.touches.length === 0) fingerDown.to = e.timeStamp; }, true)`);
-      await touchSteps(page, [[a], [a, b], [a], []]);
+      await touchStepsInPage(page, [[a], [a, b], [a], []]);
       measures.twoFingerTapMs = Math.round(await peek(page, 'fingerDown.to - fingerDown.from'));
       const tap = `the first finger's tap (down ${measures.twoFingerTapMs} ms; half a second still is a long press)`;
       const after = await waitFor(page, tap, d => quarter(tileAt(d, held).angle) === quarter(heldBefore + 90) && d, 300);

@@ -72,31 +72,30 @@ TEST(Guide, ShowsOnTheFirstLevelUntilItIsPassedAndGoesAtTheFirstTap) {
   EXPECT_FALSE(Showing(run.Json("after.json")));
 }
 
+// Runs the first level until the guide shows, gives it `input` (one script
+// line) and dumps it five frames later.
+void ExpectGoneAfter(const std::string& input, bool saysSo) {
+  GameRun run("guide-input");
+  run.WriteScript("wait 100\ndump " + run.Path("before.json") + "\n" + input + "\nwait 5\ndump " +
+                  run.Path("after.json") + "\n");
+  ASSERT_EQ(run.Run(kFirst), 0) << input << "\n" << run.stderrText;
+  ASSERT_TRUE(Showing(run.Json("before.json"))) << input;
+  EXPECT_FALSE(Showing(run.Json("after.json"))) << input;
+  if (saysSo) {
+    EXPECT_TRUE(run.Logged("guide: gone at the first tap")) << input;
+  }
+}
+
 // A player at the keyboard: the first key goes the way the first tap does,
 // whether it turns a tile or only moves the focus.
 TEST(Guide, GoesAtTheFirstKey) {
-  for (const char* key : {"tab", "up", "space"}) {
-    GameRun run("guide-key");
-    run.WriteScript("wait 100\ndump " + run.Path("before.json") + "\nkey " + key + "\nwait 5\ndump " +
-                    run.Path("after.json") + "\n");
-    ASSERT_EQ(run.Run(kFirst), 0) << key << "\n" << run.stderrText;
-    ASSERT_TRUE(Showing(run.Json("before.json"))) << key;
-    EXPECT_FALSE(Showing(run.Json("after.json"))) << key;
-    EXPECT_TRUE(run.Logged("guide: gone at the first tap")) << key;
-  }
+  for (const char* key : {"tab", "up", "space"}) ExpectGoneAfter(std::string("key ") + key, true);
 }
 
 // A quick mouse click, its press and release between two frames, on a tile
 // or on the sky above the board, as a press held over frames does.
 TEST(Guide, GoesAtAClickOfOneFrameOnTheBoardOrOffIt) {
-  for (const char* click : {"click-object Guide/Hand", "click 80 240"}) {
-    GameRun run("guide-click");
-    run.WriteScript("wait 100\ndump " + run.Path("before.json") + "\n" + click + "\nwait 5\ndump " +
-                    run.Path("after.json") + "\n");
-    ASSERT_EQ(run.Run(kFirst), 0) << click << "\n" << run.stderrText;
-    ASSERT_TRUE(Showing(run.Json("before.json"))) << click;
-    EXPECT_FALSE(Showing(run.Json("after.json"))) << click;
-  }
+  for (const char* click : {"click-object Guide/Hand", "click 80 240"}) ExpectGoneAfter(click, false);
 }
 
 TEST(Guide, NoOtherLevelHasOne) {

@@ -1,7 +1,9 @@
 // assets/config/ads.json through AdsConfig::Parse. A refusal is a false
 // return with a message naming the file; Parse throws nothing, so any
 // exception is a finding, and so is an accepted file whose unit lists are
-// shorter than the controllers index or that holds a NUL byte.
+// shorter than the controllers index, whose gap between full-screen ads is
+// not a number of seconds from 0 to 3600, or that holds a NUL byte.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(config.interstitialAdIDS.size() >= AdsConfig::kPrioritySlots, "too few interstitial units");
   FUZZ_CHECK(config.rewardedVideoAdIDS.size() >= AdsConfig::kPrioritySlots, "too few rewarded units");
   FUZZ_CHECK(!config.rewardedInterstitialAdIDS.empty(), "no rewarded interstitial unit");
+  FUZZ_CHECK(std::isfinite(config.minFullScreenGapSeconds) && config.minFullScreenGapSeconds >= 0 &&
+                 config.minFullScreenGapSeconds <= 3600,
+             "a gap between full-screen ads out of range");
   return 0;
 }

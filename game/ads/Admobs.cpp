@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "game/ads/AdsManager.h"
 
 void Admobs::Start() {
   AdSdk& sdk = AdSdk::Current();
@@ -71,6 +72,7 @@ void Admobs::RequestInterstitial() {
   }));
   ad.OnAdClosed.Subscribe(m_guard.Guard([this] {
     PrintStatus("Interstitial ad closed.");
+    if (AdsManager::Instance) AdsManager::Instance->FullScreenAdClosed();
     if (interstitialAd) {
       interstitialAd->Destroy();
       interstitialAd.reset();
@@ -91,7 +93,11 @@ void Admobs::ShowAds() {
     return;
   }
   --timer;
-  if (timer <= 0) {
+  if (timer <= 0 && AdsManager::Instance && AdsManager::Instance->HeldByGap("interstitial")) {
+    // Too soon after the last full-screen ad: this request keeps its turn, so
+    // the next one past the gap shows, and the rate stays one in timerset.
+    timer = 0;
+  } else if (timer <= 0) {
     interstitialAd->Show();
     Log::Info("Showing");
     timer = timerset;
@@ -107,6 +113,7 @@ void Admobs::RequestRewardBasedVideo() {
   ad.OnAdOpening.Subscribe(m_guard.Guard([this] { OnAdOpeningEvent.Invoke(); }));
   ad.OnAdFailedToShow.Subscribe(m_guard.Guard([this](const AdError&) { OnAdFailedToShowEvent.Invoke(); }));
   ad.OnAdClosed.Subscribe(m_guard.Guard([this] {
+    if (AdsManager::Instance) AdsManager::Instance->FullScreenAdClosed();
     RequestRewardBasedVideo();
     OnAdClosedEvent.Invoke();
   }));

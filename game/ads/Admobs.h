@@ -2,9 +2,11 @@
 // The older all-in-one ad controller: initialises the ad SDK, keeps one
 // interstitial and one rewarded ad loaded, can put up a bottom banner, shows
 // the interstitial only on every `timerset`-th request (the countdown is kept
-// in the preferences store under "xtimer"), and hands every ad event on to
-// callback lists set up on its object. The game's flow goes through AdsManager
-// and its controllers instead; this one runs only where a scene places it.
+// in the preferences store under "xtimer"; a request that is due within the
+// ad manager's gap after a full-screen ad is skipped but keeps its turn), and
+// hands every ad event on to callback lists set up on its object. The game's
+// flow goes through AdsManager and its controllers instead; this one runs
+// only where a scene places it.
 //
 // Lifecycle: Start initialises and subscribes; the loads follow the SDK's
 // initialisation. Handlers run on the main loop and do nothing once the

@@ -1,6 +1,7 @@
 #include "game/ads/AdsConfig.h"
 
 #include <cerrno>
+#include <cmath>
 #include <set>
 #include <variant>
 
@@ -86,6 +87,18 @@ std::string Set(const Field& field, const json& value, AdsConfig& config) {
   return {};
 }
 
+// The one optional key, read apart from the table: left out, it is 0.
+constexpr const char* kGapKey = "minFullScreenGapSeconds";
+constexpr double kMaxGapSeconds = 3600.0;  // an hour between ads is a typo, not a setting
+
+std::string SetGap(const json& value, AdsConfig& config) {
+  if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0 ||
+      value.get<double>() > kMaxGapSeconds)
+    return "must be a number of seconds from 0 to 3600 (got " + JsonExcerpt(value) + ")";
+  config.minFullScreenGapSeconds = value.get<double>();
+  return {};
+}
+
 }  // namespace
 
 bool AdsConfig::Parse(std::string_view jsonText, const std::string& fileName, AdsConfig& config,
@@ -104,6 +117,15 @@ bool AdsConfig::Parse(std::string_view jsonText, const std::string& fileName, Ad
     std::string reason = Set(field, *found, result);
     if (!reason.empty()) {
       error = fileName + ": field \"" + field.name + "\" " + reason;
+      return false;
+    }
+  }
+  known.insert(kGapKey);
+  result.minFullScreenGapSeconds = 0;
+  if (auto found = root.find(kGapKey); found != root.end()) {
+    std::string reason = SetGap(*found, result);
+    if (!reason.empty()) {
+      error = fileName + ": field \"" + kGapKey + "\" " + reason;
       return false;
     }
   }

@@ -10,8 +10,9 @@
 // the loader insists on that many entries. Fields marked "not read" are kept
 // for the phone builds and the file's completeness.
 //
-// The file holds one object with exactly these fields (each required, none
-// unknown, so a misspelt switch is an error, not a silent default).
+// The file holds one object with exactly these fields (each required but
+// minFullScreenGapSeconds, none unknown, so a misspelt switch is an error,
+// not a silent default).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ struct AdsConfig {
   std::string nativeAdvancedId;       // not read
   std::string nativeAdvancedVideoId;  // not read
   std::string appOpenAdId;
+
+  // The least time, in seconds of the game's clock, from a full-screen ad's
+  // close to the next interstitial or app-open ad (0 to 3600). The one
+  // optional field: left out, it is 0, no gap.
+  double minFullScreenGapSeconds = 0;
 
   // Each returns false with a message naming the file and the field, and
   // leaves `config` untouched, on any error.

@@ -1,5 +1,7 @@
 #include "game/ads/AdsManager.h"
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
@@ -38,10 +40,29 @@ void AdsManager::Showinterstitial() {
     Log::Info("ads: interstitial skipped after the app-open ad");
     return;
   }
+  if (HeldByGap("interstitial")) return;
   if (auto* c = gameObject().GetBehaviour<InterstitialController>())
     c->ShowinterstitialAd();
   else
     Log::Info("ads: no interstitial controller; request dropped");
+}
+
+void AdsManager::FullScreenAdClosed() { m_lastFullScreenClose = Engine::Current().Time(); }
+
+double AdsManager::FullScreenGapLeft() const {
+  if (minFullScreenGapSeconds <= 0 || !m_lastFullScreenClose) return 0;
+  const double left = *m_lastFullScreenClose + minFullScreenGapSeconds - Engine::Current().Time();
+  return left > 0 ? left : 0;
+}
+
+bool AdsManager::HeldByGap(const std::string& kind) const {
+  const double left = FullScreenGapLeft();
+  if (left <= 0) return false;
+  char text[96];
+  std::snprintf(text, sizeof text, ": %.2f s left of the %g s gap after the last full-screen ad", left,
+                minFullScreenGapSeconds);
+  Log::Info("ads: " + kind + " skipped on " + Engine::Current().ActiveSceneName() + text);
+  return true;
 }
 
 void AdsManager::ShowRewardedinterstitial() {
@@ -112,4 +133,5 @@ void AdsManager::DumpFields(nlohmann::json& out) const {
   out["ReturnFromAd"] = ReturnFromAd;
   out["firsttimeappOpen"] = firsttimeappOpen;
   out["test_Ads"] = test_Ads;
+  out["minFullScreenGapSeconds"] = minFullScreenGapSeconds;
 }

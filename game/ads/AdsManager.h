@@ -2,8 +2,10 @@
 // The one persistent ad manager: it holds the ad switches and unit ids (read
 // from assets/config/ads.json into the "AdsManager" template), forwards show
 // requests to the ad controllers on its own object, keeps the three flags
-// that stop full-screen ads following each other, and sends the game's
-// analytics events.
+// that stop full-screen ads following each other and the time of the last
+// full-screen ad's close (no interstitial or app-open ad shows within
+// minFullScreenGapSeconds of it; rewarded ads are never held back), and
+// sends the game's analytics events.
 //
 // Lifecycle: the loading screen makes it from its template when none is
 // registered. Awake keeps its object across scene loads, registers the first
@@ -12,6 +14,7 @@
 // Main thread only; SendAnalyticsReport may run inside ad event handlers.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -66,6 +69,15 @@ class AdsManager : public Behaviour, public AdsConfig {
   // Whether ShowRewardAD would show an ad now.
   bool RewardAdLoaded() const;
   bool HasRewardGrant() const { return static_cast<bool>(m_rewardGrant); }
+  // A full-screen ad of any kind closed: the gap before the next
+  // interstitial or app-open ad starts now, on the game's clock.
+  void FullScreenAdClosed();
+  // Seconds of that gap still to run now; 0 when there is none.
+  double FullScreenGapLeft() const;
+  // Whether the gap holds back a `kind` ad ("interstitial", "app-open") now;
+  // logs the skip, with the scene and the seconds left, when it does.
+  bool HeldByGap(const std::string& kind) const;
+
   // The ad type a hint asks for.
   static constexpr int32_t kRewardHint = 1;
   int32_t RewardAdType() const { return rewardAdType; }
@@ -88,4 +100,5 @@ class AdsManager : public Behaviour, public AdsConfig {
  private:
   int32_t rewardAdType = 0;
   std::function<void()> m_rewardGrant;
+  std::optional<double> m_lastFullScreenClose;
 };

@@ -34,6 +34,10 @@ void AppOpenAdScript::ShowAdFirstTime() {
   if (firstTime || !ad) return;
   Log::Info("firstad");
   firstTime = true;
+  // Held back by the gap (an ad on a return to the app came first), the
+  // launch-time ad is skipped as a whole: no bar completed, no interstitial
+  // skipped after it.
+  if (AdsManager::Instance && AdsManager::Instance->HeldByGap("app-open")) return;
   if (AdsManager::Instance) AdsManager::Instance->firsttimeappOpen = true;
   if (onLaunchAdShown) onLaunchAdShown();
   ShowAdIfAvailable();
@@ -41,6 +45,7 @@ void AppOpenAdScript::ShowAdFirstTime() {
 
 void AppOpenAdScript::ShowAdIfAvailable() {
   if (!ad || isShowingAd || (AdsManager::Instance && AdsManager::Instance->adShowing)) return;
+  if (AdsManager::Instance && AdsManager::Instance->HeldByGap("app-open")) return;
   SetGameAudioListener(false);
   if (m_subscribed.lock() != ad) {
     m_subscribed = ad;
@@ -72,6 +77,7 @@ void AppOpenAdScript::HandleAdDidDismissFullScreenContent() {
   Engine& engine = Engine::Current();
   if (engine.ActiveSceneName() == "LoadingScene") engine.LoadScene("Home");
   Log::Info("Closed app open ad");
+  if (AdsManager::Instance) AdsManager::Instance->FullScreenAdClosed();
   ad.reset();
   isShowingAd = false;
   LoadAd();

@@ -3,7 +3,9 @@
 // the loading screen (completing the loading bar, so the home screen follows,
 // and skipping the next interstitial), and afterwards shows a fresh one each
 // time the app comes back to the foreground, unless the player is just
-// returning from another full-screen ad or an interstitial is on screen.
+// returning from another full-screen ad or an interstitial is on screen. None
+// shows within the ad manager's gap after a full-screen ad's close: that one
+// is skipped with a log line (the launch-time one as a whole).
 //
 // Lifecycle: a behaviour on the ad manager's object (it must hear every pause
 // and resume). Start loads when the switch is on; every load schedules one

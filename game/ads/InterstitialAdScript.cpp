@@ -76,7 +76,10 @@ void InterstitialAdScript::HandleOnAdOpened() { SetGameAudioListener(false); }
 
 void InterstitialAdScript::HandleOnAdClosed() {
   SetGameAudioListener(true);
-  if (AdsManager::Instance) AdsManager::Instance->adShowing = false;
+  if (AdsManager::Instance) {
+    AdsManager::Instance->adShowing = false;
+    AdsManager::Instance->FullScreenAdClosed();
+  }
   AdsManager::SendAnalyticsReport("Interstitial Ad Watched", " Scene: " + Engine::Current().ActiveSceneName(),
                                   std::string(AnalyticsSdk::EventAdImpression));
   if (addManager && addManager->test_Ads) {

@@ -85,6 +85,7 @@ void RewardAdScript::HandleUserEarnedReward(const Reward& reward) {
 }
 
 void RewardAdScript::HandleRewardedAdClosed() {
+  if (AdsManager::Instance) AdsManager::Instance->FullScreenAdClosed();
   if (!IsLoaded(rewardedAdHigh) && !IsLoaded(rewardedAdMed) && !IsLoaded(rewardedAdLow)) rewardAdLoaded = false;
   if (addManager && addManager->test_Ads) {
     for (int slot = 0; slot < kSlots; ++slot) BeforeRewardedVideoIdRequest2(slot);

@@ -64,7 +64,10 @@ void RewardedInterstitial::HandleAdFailedToPresent(const AdError&) {
 
 void RewardedInterstitial::HandleAdDidPresent() { Log::Info("Rewarded interstitial ad has presented."); }
 
-void RewardedInterstitial::HandleAdDidDismiss() { Log::Info("Rewarded interstitial ad has dismissed presentation."); }
+void RewardedInterstitial::HandleAdDidDismiss() {
+  if (AdsManager::Instance) AdsManager::Instance->FullScreenAdClosed();
+  Log::Info("Rewarded interstitial ad has dismissed presentation.");
+}
 
 void RewardedInterstitial::HandlePaidEvent(const AdValue&) {
   Log::Info("Rewarded interstitial ad has received a paid event.");

@@ -85,6 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
         CountdownCase{"saved_one", 3, 1, {true, false}, {3, 2}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// A request that is due too soon after a full-screen ad shows nothing but
+// keeps its turn: the first request past the gap shows.
+TEST_F(AdmobsTest, ARequestDueWithinTheGapKeepsItsTurnForTheFirstRequestPastIt) {
+  AdsConfig config = SwitchesOff(true);
+  config.minFullScreenGapSeconds = 30;
+  world.Manager(config);
+  Build(2);
+  EXPECT_FALSE(CountedRequest());
+  EXPECT_TRUE(CountedRequest());  // closed: the gap starts
+  EXPECT_FALSE(CountedRequest());
+  EXPECT_FALSE(CountedRequest());  // due, held back
+  EXPECT_EQ(world.Logged("ads: interstitial skipped on "), 1);
+  EXPECT_EQ(Prefs::Current().GetInt(Admobs::kTimerKey, -99), 0);
+  world.Seconds(30);
+  EXPECT_TRUE(CountedRequest());
+  EXPECT_EQ(Prefs::Current().GetInt(Admobs::kTimerKey, -99), 2);
+}
+
 TEST_F(AdmobsTest, ARequestWithNothingLoadedLeavesTheCountdownAlone) {
   world.UseFailing();
   Build(3);

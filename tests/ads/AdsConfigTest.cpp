@@ -26,6 +26,7 @@ TEST(AdsConfig, ShippedFileLoadsInTestModeWithTheMainAdsOn) {
   EXPECT_TRUE(config.interstitialAd && config.rewardVideoAd && config.rewardedInterstitialVideoAd &&
               config.appOpenAd && config.bannerAd);
   EXPECT_FALSE(config.bannerTop);
+  EXPECT_EQ(config.minFullScreenGapSeconds, 30);
   // Each priority slot has its own live unit.
   EXPECT_EQ(std::set<std::string>(config.interstitialAdIDS.begin(), config.interstitialAdIDS.end()).size(), 3u);
   EXPECT_EQ(std::set<std::string>(config.rewardedVideoAdIDS.begin(), config.rewardedVideoAdIDS.end()).size(), 3u);
@@ -69,6 +70,51 @@ TEST(AdsConfig, BadFieldNamesTheFileAndTheField) {
     EXPECT_FALSE(AdsConfig::Parse(json.dump(), "assets/config/ads.json", config, error));
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_EQ(config.bannerId, "kept");
+  }
+}
+
+struct GapCase {
+  const char* value;  // JSON text, or nullptr for the key left out
+  double seconds;     // what is read, when the value is taken
+  std::string expected;  // the error, when it is refused
+};
+
+// The one optional key: left out or 0 keeps full-screen ads as they always
+// were; anything but a plain number of seconds up to an hour is refused.
+TEST(AdsConfig, TheGapBetweenFullScreenAdsIsOptionalAndOnlyAPlainNumberOfSeconds) {
+  const std::string refused = "ads.json: field \"minFullScreenGapSeconds\" must be a number of seconds from 0 to 3600";
+  const std::string tooBig = "ads.json: not valid JSON: number overflow parsing '1e400'";
+  const GapCase cases[] = {
+      {nullptr, 0, ""},
+      {"0", 0, ""},
+      {"30", 30, ""},
+      {"2.5", 2.5, ""},
+      {"3600", 3600, ""},
+      {"-1", 0, refused + " (got -1)"},
+      {R"("x")", 0, refused + " (got \"x\")"},
+      {"1e400", 0, tooBig},
+      {"3601", 0, refused + " (got 3601)"},
+      {"true", 0, refused + " (got true)"},
+  };
+  for (const GapCase& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(left out)");
+    nlohmann::json json = ShippedJson();
+    json.erase("minFullScreenGapSeconds");
+    std::string text = json.dump();
+    // Spliced in as written: 1e400 is no double, so it cannot go through a json value.
+    if (c.value) text.insert(1, std::string("\"minFullScreenGapSeconds\": ") + c.value + ", ");
+    AdsConfig config;
+    config.minFullScreenGapSeconds = 7;
+    std::string error;
+    const bool read = AdsConfig::Parse(text, "assets/config/ads.json", config, error);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(read) << error;
+      EXPECT_EQ(config.minFullScreenGapSeconds, c.seconds);
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+      EXPECT_EQ(config.minFullScreenGapSeconds, 7);
+    }
   }
 }
 

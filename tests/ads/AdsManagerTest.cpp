@@ -94,6 +94,37 @@ TEST_F(AdsManagerTest, AfterTheLaunchAppOpenAdTheNextInterstitialIsSkippedOnce) 
   EXPECT_EQ(counts.interstitial, 1);
 }
 
+// On the game's clock: an interstitial asked for within the gap after any
+// full-screen ad's close is dropped with a line; rewarded ones never are; a
+// gap of 0 holds nothing back.
+TEST_F(AdsManagerTest, WithinTheGapAfterAFullScreenAdOnlyTheInterstitialIsHeldBack) {
+  LogCapture log;
+  AdsManager* m = Make(true);
+  m->minFullScreenGapSeconds = 30;
+  m->Showinterstitial();  // nothing has closed yet
+  m->FullScreenAdClosed();
+  t.Frames(60);
+  m->Showinterstitial();
+  m->ShowRewardAD(1);
+  m->ShowRewardedinterstitial();
+  EXPECT_EQ(counts.interstitial, 1);
+  EXPECT_EQ(counts.reward, 1);
+  EXPECT_EQ(counts.rewardedInterstitial, 1);
+  EXPECT_EQ(log.Count("ads: interstitial skipped on "), 1);
+  EXPECT_EQ(log.Count(": 29.00 s left of the 30 s gap after the last full-screen ad"), 1);
+  t.Frames(29 * 60 - 1);
+  EXPECT_GT(m->FullScreenGapLeft(), 0) << "a frame before the gap's end";
+  t.Frames(1);
+  m->Showinterstitial();
+  EXPECT_EQ(counts.interstitial, 2);
+
+  m->minFullScreenGapSeconds = 0;
+  m->FullScreenAdClosed();
+  m->Showinterstitial();
+  EXPECT_EQ(counts.interstitial, 3);
+  EXPECT_EQ(log.Count("skipped on "), 1);
+}
+
 TEST_F(AdsManagerTest, AReportIsOneEventWithBothTextsUnderTheContentName) {
   AdsManager::SendAnalyticsReport("X", "Y", "E");
   ASSERT_EQ(analytics.events.size(), 1u);

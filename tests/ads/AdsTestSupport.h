@@ -36,13 +36,15 @@ inline AdsConfig GameAdsConfig() {
   return config;
 }
 
-// Every switch off: a test turns on what it exercises.
+// Every switch off, and no gap between full-screen ads: a test turns on
+// what it exercises.
 inline AdsConfig SwitchesOff(bool testMode) {
   AdsConfig config = GameAdsConfig();
   config.test_Ads = testMode;
   config.bannerAd = config.adaptiveBannerAd = config.smartBannerAd = config.bannerTop = false;
   config.interstitialAd = config.interstitialVideoAd = config.appOpenAd = false;
   config.rewardedInterstitialVideoAd = config.rewardVideoAd = false;
+  config.minFullScreenGapSeconds = 0;
   return config;
 }
 

@@ -8,9 +8,10 @@ class AppOpenTest : public ::testing::Test {
  protected:
   explicit AppOpenTest(AdNetworkConfig config = QuickNetwork()) : world(config) {}
 
-  AppOpenAdScript* Build(bool on = true) {
+  AppOpenAdScript* Build(bool on = true, double gap = 0) {
     AdsConfig config = SwitchesOff(false);
     config.appOpenAd = on;
+    config.minFullScreenGapSeconds = gap;
     world.Manager(config);
     script = world.managerObject->AddBehaviour<AppOpenAdScript>();
     world.Frames(1);
@@ -191,6 +192,42 @@ TEST_F(SlowAppOpenTest, TheLateAdWaitsForAResumeAndTheLaunchStepsFollowTenSecond
   EXPECT_TRUE(world.manager->firsttimeappOpen);
   ASSERT_TRUE(quick.Presentation());
   EXPECT_EQ(quick.Presentation()->format, AdFormat::AppOpen);
+  AdSdk::SetCurrent(&world.network);
+  world.test.engine.reset();  // before `quick` and its hook go
+}
+
+// The ad of a return to the app came before the launch-time one: within the
+// gap after its close, the launch-time ad is skipped as a whole (no bar
+// completed, no interstitial skipped for it); a return past the gap shows one.
+TEST_F(SlowAppOpenTest, WithinTheGapAfterTheAdOfAReturnTheLaunchTimeAdIsSkippedAsAWhole) {
+  Build(true, 30);
+  int completed = 0;
+  AppOpenAdScript::onLaunchAdShown = [&] { ++completed; };
+  world.Seconds(12.5);
+  ASSERT_TRUE(script->ad);
+  Pause(true);
+  Pause(false);
+  world.Frames(1);
+  ASSERT_TRUE(AppOpenShown());
+
+  SimulatedAdNetwork quick(QuickNetwork(), [this](std::function<void()> fn) { world.test->Post(std::move(fn)); });
+  world.test->AddFrameHook([&quick](double now) { quick.Tick(now); });
+  AdSdk::SetCurrent(&quick);
+  CloseAfterOneSecond();
+  world.Seconds(10.1);
+  EXPECT_EQ(world.Logged("firstad"), 1);
+  EXPECT_EQ(world.Logged("ads: app-open skipped on "), 1);
+  EXPECT_FALSE(quick.Presentation());
+  EXPECT_FALSE(world.manager->firsttimeappOpen);
+  EXPECT_EQ(completed, 0);
+
+  world.Seconds(20);
+  Pause(true);
+  Pause(false);
+  world.Frames(1);
+  ASSERT_TRUE(quick.Presentation());
+  EXPECT_EQ(quick.Presentation()->format, AdFormat::AppOpen);
+  AppOpenAdScript::onLaunchAdShown = nullptr;
   AdSdk::SetCurrent(&world.network);
   world.test.engine.reset();  // before `quick` and its hook go
 }

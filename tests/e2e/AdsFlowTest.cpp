@@ -5,8 +5,10 @@
 // simulated network filling every request, filling none, and filling slowly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "game/levels/World.h"
@@ -19,6 +21,23 @@ namespace {
 void SeedProgress(const GameRun& run, const std::string& more = "") {
   std::ofstream(run.Path("data/prefs.json")) << R"({"best_passed_beginner": 5)" << more << "}";
 }
+
+// The game's assets with ads.json's gap between full-screen ads set to
+// `seconds`, or left out; returns the option that runs with them.
+std::string AssetsWithGap(const GameRun& run, std::optional<double> seconds) {
+  namespace fs = std::filesystem;
+  const fs::path assets = run.dir / "assets";
+  fs::copy(AQ_ASSETS_DIR, assets, fs::copy_options::recursive);
+  const fs::path file = assets / "config" / "ads.json";
+  nlohmann::json ads = nlohmann::json::parse(std::ifstream(file));
+  ads.erase("minFullScreenGapSeconds");
+  if (seconds) ads["minFullScreenGapSeconds"] = *seconds;
+  std::ofstream(file) << ads.dump(2);
+  return "--assets " + assets.string();
+}
+
+// The flow of the four points, with no gap between full-screen ads.
+std::string NoGap(const GameRun& run) { return " " + AssetsWithGap(run, std::nullopt); }
 
 // Home comes at frame 604 after a launch-time ad, at 1113 without one.
 const std::string kToLevelTwo =
@@ -43,14 +62,14 @@ Played PlayThrough(const std::string& name, const std::string& ads, const std::s
   GameRun look(name + "-look");
   SeedProgress(look, prefs);
   look.WriteScript(kToLevelTwo + "dump " + look.Path("board.json") + "\n");
-  EXPECT_EQ(look.Run(args), 0) << look.stderrText;
+  EXPECT_EQ(look.Run(args + NoGap(look)), 0) << look.stderrText;
   const std::string solve = kToLevelTwo + LevelSolver::SolveScript(level, LevelSolver::ReadBoard(look.Json("board.json")));
 
   Played played{std::make_unique<GameRun>(name), {}};
   GameRun& run = *played.run;
   SeedProgress(run, prefs);
   run.WriteScript(solve + "wait 120\ntap-object ContinueButton\nwait 240\nkey back\nwait 240\n");
-  EXPECT_EQ(run.Run(args), 0) << run.stderrText;
+  EXPECT_EQ(run.Run(args + NoGap(run)), 0) << run.stderrText;
   std::ifstream in(run.Path("data/analytics.jsonl"));
   for (std::string line; std::getline(in, line);) played.analytics.push_back(nlohmann::json::parse(line));
   return played;
@@ -157,12 +176,87 @@ TEST(AdsFlow, NoAppOpenAdWhileAnInterstitialIsUpButOneOnTheNextReturnToTheApp) {
       "tap-object PlayButton\nwait 30\n"  // an interstitial is up
       "pause\nresume\nwait 240\n"
       "pause\nresume\nwait 240\n");
-  ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
+  ASSERT_EQ(run.Run("--ads fill=1.0" + NoGap(run)), 0) << run.stderrText;
   EXPECT_EQ(Matches(run.log, R"(ads: show (app-open|interstitial))"),
             (std::vector<std::string>{"app-open", "interstitial", "app-open"}));
   EXPECT_EQ(Matches(run.log, R"(ads: app state (\w+))"),
             (std::vector<std::string>{"Background", "Foreground", "Background", "Foreground"}));
   ExpectNoAdFollowsAnother(run.log);
+}
+
+// The frame of a log line ("[frame N] ...").
+int FrameOf(const std::string& line) { return std::stoi(line.substr(line.find(' ') + 1)); }
+
+// With a gap of 8 s: the interstitial of Continue shows; a rewarded ad the
+// player asks for right after it shows too; the one of going back from the
+// board a second later is skipped and logged; going back again once the gap
+// has passed shows one. So with the app-open ad of a return to the app: none
+// a second after that interstitial, one after the gap. No interstitial or
+// app-open ad ever shows within 8 s of a full-screen ad's close.
+TEST(AdsFlow, InterstitialsAndAppOpenAdsKeepTheGapOfAdsJsonAfterAnyFullScreenAd) {
+  WorldBeginner pack;
+  const Level& level = *pack.Get(2);
+  const double gap = 8;
+  GameRun look("ads-gap-look");
+  SeedProgress(look);
+  look.WriteScript(kToLevelTwo + "dump " + look.Path("board.json") + "\n");
+  ASSERT_EQ(look.Run("--ads fill=1.0 " + AssetsWithGap(look, gap)), 0) << look.stderrText;
+
+  GameRun run("ads-gap");
+  SeedProgress(run);
+  run.WriteScript(kToLevelTwo + LevelSolver::SolveScript(level, LevelSolver::ReadBoard(look.Json("board.json"))) +
+                  "wait 600\ntap-object ContinueButton\nwait 240\n"  // an interstitial, closed at 3 s
+                  "tap-object HintButton\nwait 240\n"                // a rewarded ad, closed at 3 s
+                  "key back\nwait 120\n"                             // back within the gap: none
+                  "tap-object LevelButton/Text text=3\nwait 600\n"   // an odd level asks for none
+                  "key back\nwait 240\n"                             // back after the gap: one
+                  "pause\nresume\nwait 480\n"                        // none a second after it
+                  "pause\nresume\nwait 240\n");                      // one after the gap
+  ASSERT_EQ(run.Run("--ads fill=1.0 " + AssetsWithGap(run, gap)), 0) << run.stderrText;
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.Logged("drain reached")) << log;
+  ExpectNoAdFollowsAnother(log);
+
+  // From the Continue of the solved level on, in order.
+  std::vector<std::string> events =
+      Matches(log, R"(((?:scene: \w+|ads: (?:show|close|auto-close) [\w-]+|ads: [\w-]+ skipped[^\n]*)))");
+  auto from = std::find(events.begin(), events.end(), "scene: Game");
+  ASSERT_NE(from, events.end()) << log;
+  std::vector<std::string> after(from + 1, events.end());
+  ASSERT_EQ(after.size(), 14u) << log;
+  EXPECT_EQ(after[0], "ads: show interstitial") << log;
+  EXPECT_EQ(after[1], "scene: Game");
+  EXPECT_EQ(after[2], "ads: auto-close interstitial");
+  EXPECT_EQ(after[3], "ads: show rewarded");
+  EXPECT_EQ(after[4], "ads: auto-close rewarded");
+  EXPECT_EQ(after[5].rfind("ads: interstitial skipped on Game: ", 0), 0u) << after[5];
+  EXPECT_EQ(std::vector<std::string>(after.begin() + 6, after.begin() + 11),
+            (std::vector<std::string>{"scene: LevelSelection", "scene: Game", "ads: show interstitial",
+                                      "scene: LevelSelection", "ads: auto-close interstitial"}));
+  EXPECT_EQ(after[11].rfind("ads: app-open skipped on LevelSelection: ", 0), 0u) << after[11];
+  EXPECT_EQ(after[12], "ads: show app-open");
+  EXPECT_EQ(after[13], "ads: auto-close app-open");
+
+  // Every interstitial and app-open ad at least the gap after the last close.
+  std::optional<int> closed;
+  std::regex line(R"(\[frame \d+\] ads: (show|close|auto-close) (interstitial|rewarded|app-open)[^\n]*)");
+  for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+    const int frame = FrameOf((*it)[0]);
+    if ((*it)[1] != "show") {
+      closed = frame;
+    } else if ((*it)[2] != "rewarded" && closed) {
+      EXPECT_GE(frame - *closed, gap * 60) << (*it)[0];
+    }
+  }
+
+  // Each skip says how long was left (opening level 2 was one, 2.5 s after
+  // the interstitial of play).
+  const std::vector<std::string> left = Matches(log, R"(ads: [\w-]+ skipped on \w+: ([\d.]+) s left of the 8 s gap)");
+  ASSERT_EQ(left.size(), 3u) << log;
+  for (const std::string& seconds : left) {
+    EXPECT_GT(std::stod(seconds), 0);
+    EXPECT_LT(std::stod(seconds), gap);
+  }
 }
 
 bool ListenerOn(const nlohmann::json& dump) {
@@ -181,7 +275,7 @@ TEST(AdsFlow, EveryReturnToTheAppShowsAFreshAppOpenAdThatClosesAndReloads) {
     script += "pause\nresume\nwait 30\ndump " + run.Path("up" + std::to_string(cycle) + ".json") +
               "\nwait 300\ndump " + run.Path("closed" + std::to_string(cycle) + ".json") + "\n";
   run.WriteScript(script);
-  ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
+  ASSERT_EQ(run.Run("--ads fill=1.0" + NoGap(run)), 0) << run.stderrText;
   EXPECT_EQ(Matches(run.log, R"(ads: show (app-open))").size(), 4u) << run.log;
   EXPECT_EQ(Matches(run.log, R"((Displayed app open ad))").size(), 4u);
   EXPECT_EQ(Matches(run.log, R"((Closed app open ad))").size(), 4u);
@@ -200,7 +294,7 @@ TEST(AdsFlow, AnAnalyticsFileThatCannotBeWrittenCostsOnlyALogLine) {
   run.WriteScript(
       "wait 1200\ntap-object PlayButton\nwait 60\nkey back\nwait 60\ntap-object PlayButton\nwait 240\n"
       "tap-object beginner\nwait 90\n");
-  ASSERT_EQ(run.Run("--ads fill=1.0"), 0) << run.stderrText;
+  ASSERT_EQ(run.Run("--ads fill=1.0" + NoGap(run)), 0) << run.stderrText;
   EXPECT_TRUE(run.Logged("warning: analytics: cannot write")) << run.log;
   EXPECT_TRUE(run.Logged("analytics: ad_impression \"Interstitial Ad Watched\""));
   EXPECT_EQ(Matches(run.log, R"(scene: (\w+))").back(), "LevelSelection");

@@ -71,7 +71,12 @@ GameObject* BuildGameOverPanel(GameObject* parent) {
   // The moves the level took against the fewest it could have (the stars stay three).
   if (const BoardTools* tools = BoardTools::Current())
     Label(o, "MovesResult", tools->Summary(), 30, c.panelText, true, {0, -114});
-  Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {0, -205}, {420, 116});
+  // One row: replay, round with the bar's restart glyph, at the left of continue.
+  Button* replay = RoundButton(o, "ReplayButton", "icon_restart", c.toggle, {-202, -205}, 116);
+  replay->onClick.AddListener([o] {
+    if (auto* panel = o->GetBehaviour<GameOverPanel>()) panel->OnClickReplay();
+  });
+  Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {70, -205}, {380, 116});
   next->onClick.AddListener([o] {
     if (auto* panel = o->GetBehaviour<GameOverPanel>()) panel->OnClickContinue();
   });

@@ -101,8 +101,10 @@ void Build() {
   bar->AddBehaviour<TweenUpComer>();
   ScreenKit::BackButton(bar, {-296, 0}, kToolDiameter);
   const Color ink = Color::Hex(0xfff4e0);
-  ScreenKit::Label(bar, "LevelCaption", "LEVEL", 18, Color::Hex(0xfff4e0, 0.75f), true, {kStatusLeft, 17},
-                   TextAlign::Left);
+  // The caption ends where the number starts, less a gap, however wide the
+  // type comes out at the window's scale.
+  ScreenKit::Label(bar, "LevelCaption", "LEVEL", 18, Color::Hex(0xfff4e0, 0.75f), true, {kStatusLeft + 62, 17},
+                   TextAlign::Right);
   ScreenKit::Label(bar, "LevelText", "", 24, ink, true, {kStatusLeft + 70, 19}, TextAlign::Left);
   ScreenKit::Label(bar, BoardTools::kMovesText, "Moves 0", 26, ink, true, {kStatusLeft, -16}, TextAlign::Left);
   const ScreensConfig& palette = ScreenKit::Palette();

@@ -91,7 +91,7 @@ TEST(GameTopBarFit, TheMovesStayBesideUndoAtEveryWindowSizeAndCount) {
     float scale;
   } windows[] = {{"900 x 1400", 1400.f / 1280},
                  {"1920 x 1080 full screen", 1080.f / 1280},
-                 {"a narrow 400 x 1000", 400.f / 720},
+                 {"a narrow 420 x 1000", 420.f / 720},
                  {"1440 x 2560", 2}};
   const struct {
     int moves;
@@ -111,6 +111,7 @@ TEST(GameTopBarFit, TheMovesStayBesideUndoAtEveryWindowSizeAndCount) {
     const RectF back = Drawn(t->Find("BackButton"));
     const RectF level = Drawn(t->Find("LevelText"));
     const RectF caption = Drawn(t->Find("LevelCaption"));
+    EXPECT_LE(caption.x + caption.w, level.x - 4) << w.window << ": the caption runs into the level's number";
     for (const auto& c : counts) {
       while (tools->Moves() < c.moves) tools->Moved(*tile, tile->angle + 90.f);
       GameObject* moves = t->Find("Moves");

@@ -3,7 +3,8 @@
 // stars growing one after another, and continue, which opens the next level
 // of the pack or, after its last level, the pack selection, and replay,
 // which plays the same level again, its tiles scrambled afresh (the game's
-// seeded draws go on, so a seed replays alike), with no interstitial.
+// seeded draws go on, so a seeded headless run replays alike), with no
+// interstitial.
 //
 // Lifecycle: Create() (one second after a pass) makes the overlay, once per
 // scene, and a panel under "Canvas". The panel's Start sends the "Level

@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "game/board/MovesLabel.h"
 #include "game/board/Party.h"
 #include "game/board/Pipe.h"
 #include "game/levels/Intent.h"
@@ -172,7 +173,7 @@ void BoardTools::Update() {
 void BoardTools::Refresh() {
   Engine& e = Engine::Current();
   if (GameObject* o = e.Find(kMovesText))
-    if (auto* t = o->GetBehaviour<Text>()) t->text = "Moves " + std::to_string(m_moves);
+    if (auto* t = o->GetBehaviour<Text>()) t->text = MovesLabel::For(m_moves);
   SetInteractable(kUndoButton, CanUndo());
   SetInteractable(kRestartButton, CanRestart());
   SetInteractable(kHintButton, CanHint());

@@ -30,8 +30,9 @@ void GameOverPanel::Start() {
   GameObject* self = &gameObject();
   self->SetLocalPosition(kPlace);
   // The tween only waits: every step holds the panel in its place.
-  e.Tweens().Start(self, "Appear" + std::to_string(self->GetInstanceID()), 0, 1, kAppearSeconds, Ease::CubicInOut,
-                   [self](float, float) { self->SetLocalPosition(kPlace); }, [this] { DisplayStars(); });
+  e.Tweens().Start(
+      self, "Appear" + std::to_string(self->GetInstanceID()), 0, 1, kAppearSeconds, Ease::CubicInOut,
+      [self](float, float) { self->SetLocalPosition(kPlace); }, [this] { DisplayStars(); });
 }
 
 void GameOverPanel::DisplayStars() {
@@ -40,24 +41,41 @@ void GameOverPanel::DisplayStars() {
     GameObject* star = gameObject().FindChild(kStarPaths[i]);
     if (!star) continue;
     e.Tweens().Start(star, "AppearStar" + std::to_string(star->GetInstanceID()), 0, 1, kStarSeconds[i],
-                     Ease::CubicInOut, [star](float v, float) { star->SetLocalScale({v, v}); });
+                     Ease::CubicInOut, [star](float v, float) {
+                       star->SetLocalScale({v, v});
+                     });
   }
 }
 
+bool GameOverPanel::Leave() {
+  if (m_continued || m_replayed) return false;
+  if (blackOverlay) {
+    Engine::Current().Destroy(blackOverlay);
+    blackOverlay = nullptr;
+  }
+  return true;
+}
+
 void GameOverPanel::OnClickContinue() {
-  if (m_continued) return;
+  if (!Leave()) return;
   m_continued = true;
   Engine& e = Engine::Current();
   if (AdsManager::Instance) AdsManager::Instance->Showinterstitial();
   Intent::level_id += 1;
-  if (blackOverlay) {
-    e.Destroy(blackOverlay);
-    blackOverlay = nullptr;
-  }
   if (Intent::GetLevel())
     CameraScene::ChangeScene(e.ActiveSceneName());
   else
     CameraScene::ChangeScene(SceneName::WorldSelection);
 }
 
-void GameOverPanel::DumpFields(nlohmann::json& out) const { out["continued"] = m_continued; }
+void GameOverPanel::OnClickReplay() {
+  if (!Leave()) return;
+  m_replayed = true;
+  Log::Info("level-complete panel: replay level " + std::to_string(Intent::level_id));
+  CameraScene::ChangeScene(Engine::Current().ActiveSceneName());
+}
+
+void GameOverPanel::DumpFields(nlohmann::json& out) const {
+  out["continued"] = m_continued;
+  out["replayed"] = m_replayed;
+}

@@ -1,13 +1,17 @@
 #pragma once
 // The level-complete panel: a dimming overlay, the panel with its three
 // stars growing one after another, and continue, which opens the next level
-// of the pack or, after its last level, the pack selection.
+// of the pack or, after its last level, the pack selection, and replay,
+// which plays the same level again, its tiles scrambled afresh (the game's
+// seeded draws go on, so a seeded headless run replays alike), with no
+// interstitial.
 //
 // Lifecycle: Create() (one second after a pass) makes the overlay, once per
 // scene, and a panel under "Canvas". The panel's Start sends the "Level
 // Completed: " report and holds the panel in place for a second, then grows
-// the stars (full after 1.5, 2.0 and 2.5 s). Continue acts once: an
-// interstitial, the next level number, the overlay gone, the slide out.
+// the stars (full after 1.5, 2.0 and 2.5 s). Continue or replay acts once,
+// and the other not after it: continue asks for an interstitial and takes the
+// next level number; both take the overlay away and slide out.
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -26,11 +30,15 @@ class GameOverPanel : public Behaviour {
 
   static void Create();
   void OnClickContinue();
+  void OnClickReplay();
 
   void Start() override;
   void DumpFields(nlohmann::json& out) const override;
 
  private:
   void DisplayStars();
+  // The first press of continue or replay takes the overlay away; false for any later one.
+  bool Leave();
   bool m_continued = false;
+  bool m_replayed = false;
 };

@@ -26,6 +26,10 @@ namespace GameScene {
 using namespace BoardTemplates;
 
 namespace {
+// Where the level and moves lines start, from the bar's centre: a little
+// right of back's face.
+constexpr float kStatusLeft = -234;
+
 // Keeps a picture in the state colour of another (a button's glyph greys
 // with its face when the button is switched off).
 class FollowTint : public Behaviour {
@@ -88,18 +92,21 @@ void Build() {
 
   GameObject* canvas = e.CreateObject("Canvas");
   canvas->AddBehaviour<Canvas>();
-  // The bar across the top: back and the level number at the left, the
-  // moves in the middle, the board's tools at the right. It slides with the scene.
+  // The bar across the top: back at the left, then the level over the
+  // moves, the board's tools at the right. It slides with the scene. The two
+  // lines start together after back and share the room up to undo, which
+  // holds "Moves 9999+" (the most the count shows) with the level's number
+  // above it.
   GameObject* bar = ScreenKit::Group(canvas, "TopBar", {0, Engine::kCanvasHeight / 2 - kBarHeight / 2});
   bar->AddBehaviour<TweenUpComer>();
   ScreenKit::BackButton(bar, {-296, 0}, kToolDiameter);
-  GameObject* caption = e.CreateObject("LevelCaption", bar);
-  caption->SetLocalPosition({-196, 18, 0});
-  caption->AddBehaviour<Text>("LEVEL", 18, Color::Hex(0xfff4e0, 0.75f), true);
-  GameObject* label = e.CreateObject("LevelText", bar);
-  label->SetLocalPosition({-196, -14, 0});
-  label->AddBehaviour<Text>("", 36, Color::Hex(0xfff4e0), true);
-  ScreenKit::Label(bar, BoardTools::kMovesText, "Moves 0", 26, Color::Hex(0xfff4e0), true, {-84, 0});
+  const Color ink = Color::Hex(0xfff4e0);
+  // The caption ends where the number starts, less a gap, however wide the
+  // type comes out at the window's scale.
+  ScreenKit::Label(bar, "LevelCaption", "LEVEL", 18, Color::Hex(0xfff4e0, 0.75f), true, {kStatusLeft + 62, 17},
+                   TextAlign::Right);
+  ScreenKit::Label(bar, "LevelText", "", 24, ink, true, {kStatusLeft + 70, 19}, TextAlign::Left);
+  ScreenKit::Label(bar, BoardTools::kMovesText, "Moves 0", 26, ink, true, {kStatusLeft, -16}, TextAlign::Left);
   const ScreensConfig& palette = ScreenKit::Palette();
   const struct {
     const char* name;

@@ -71,7 +71,12 @@ GameObject* BuildGameOverPanel(GameObject* parent) {
   // The moves the level took against the fewest it could have (the stars stay three).
   if (const BoardTools* tools = BoardTools::Current())
     Label(o, "MovesResult", tools->Summary(), 30, c.panelText, true, {0, -114});
-  Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {0, -205}, {420, 116});
+  // One row, centred: replay, round with the bar's restart glyph, at the left of continue.
+  Button* replay = RoundButton(o, "ReplayButton", "icon_restart", c.toggle, {-188, -205}, 100);
+  replay->onClick.AddListener([o] {
+    if (auto* panel = o->GetBehaviour<GameOverPanel>()) panel->OnClickReplay();
+  });
+  Button* next = PillButton(o, "ContinueButton", "Continue", "icon_next", c.continueTint, {58, -205}, {360, 100});
   next->onClick.AddListener([o] {
     if (auto* panel = o->GetBehaviour<GameOverPanel>()) panel->OnClickContinue();
   });

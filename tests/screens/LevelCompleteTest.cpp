@@ -2,6 +2,8 @@
 // level-complete panel with its stars and continue, and the rate prompt.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/Button.h"
 #include "engine/Prefs.h"
 #include "engine/Text.h"
@@ -119,6 +121,37 @@ TEST_F(LevelComplete, ContinueAsksForOneAdFirstThenOpensTheNextLevel) {
   EXPECT_FALSE(next->over);
   EXPECT_EQ(t->Find("LevelText")->GetBehaviour<Text>()->text, "8");
   EXPECT_EQ(Intent::world->Key(), "hard");
+}
+
+TEST_F(LevelComplete, ReplayStartsTheSameLevelAgainFreshlyScrambledWithNoAd) {
+  Play("hard", 7);
+  std::map<int, float> first;
+  for (Pipe* p : t->FindObjectsOfType<Pipe>()) first[p->Cell()] = p->angle;
+  Pass();
+  Seconds(2);
+  TapObject("ReplayButton");
+  TapObject("ReplayButton");  // a second tap while the board slides out
+  ASSERT_NE(Panel(), nullptr);
+  Panel()->OnClickContinue();  // the panel was left: continue does nothing now
+  EXPECT_EQ(interstitials, 0) << "a replay shows no ad";
+  EXPECT_EQ(Intent::level_id, 7);
+  EXPECT_EQ(GameOverPanel::blackOverlay, nullptr);
+  t.Frames(30);
+  Party* again = t->FindObjectOfType<Party>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, party);
+  EXPECT_FALSE(again->over);
+  EXPECT_EQ(t->Find("LevelText")->GetBehaviour<Text>()->text, "7");
+  EXPECT_EQ(t->Find("Moves")->GetBehaviour<Text>()->text, "Moves 0");
+  EXPECT_EQ(Intent::world->Key(), "hard");
+  int moved = 0;
+  for (Pipe* p : t->FindObjectsOfType<Pipe>()) moved += p->angle != first.at(p->Cell());
+  EXPECT_GT(moved, 0) << "the tiles are scrambled afresh";
+  party = again;
+  Pass();
+  Seconds(2);
+  EXPECT_EQ(analytics.Texts(), (std::vector<std::string>{"Level Completed: 7", "Level Completed: 7"}));
+  EXPECT_EQ(interstitials, 0);
 }
 
 TEST_F(LevelComplete, ContinueAfterThePacksLastLevelLeadsToThePacks) {

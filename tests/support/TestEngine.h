@@ -4,6 +4,7 @@
 // the game: a game test uses GameTestEngine (support/GameTestEngine.h).
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -19,7 +20,9 @@ struct TestEngineOn {
   BackendType backend;
   std::unique_ptr<Engine> engine;
 
-  TestEngineOn() {
+  // `backendArgs` go to the backend (a HeadlessBackend's scale, say).
+  template <class... BackendArgs>
+  explicit TestEngineOn(BackendArgs&&... backendArgs) : backend(std::forward<BackendArgs>(backendArgs)...) {
     Log::SetQuiet(true);
 #ifdef AQ_ASSETS_DIR
     Assets::SetRoot(AQ_ASSETS_DIR);

@@ -55,7 +55,23 @@ class ScriptWriteError : public ScriptError {
 class Script {
  public:
   struct Command {
-    enum class Op { Wait, Tap, Click, Press, Release, RightClick, Drag, Move, Back, Key, Pause, Resume, Screenshot, Dump, Quit } op;
+    enum class Op {
+      Wait,
+      Tap,
+      Click,
+      Press,
+      Release,
+      RightClick,
+      Drag,
+      Move,
+      Back,
+      Key,
+      Pause,
+      Resume,
+      Screenshot,
+      Dump,
+      Quit
+    } op;
     Vec2 a, b;
     int frames = 0;
     std::string file;

@@ -305,6 +305,7 @@ void Pipe::OnPointerUp() {
 void Pipe::SetArmed(bool on) {
   if (on == armed) return;
   armed = on;
+  if (on) Log::Info("tile " + ToString() + " armed");
   if (!on) {
     if (GameObject* cue = gameObject().FindChild("ArmedCue")) Engine::Current().Destroy(cue);
     return;

@@ -305,11 +305,11 @@ void Pipe::OnPointerUp() {
 void Pipe::SetArmed(bool on) {
   if (on == armed) return;
   armed = on;
-  if (on) Log::Info("tile " + ToString() + " armed");
   if (!on) {
     if (GameObject* cue = gameObject().FindChild("ArmedCue")) Engine::Current().Destroy(cue);
     return;
   }
+  Log::Info("tile " + ToString() + " armed");
   // A small clockwise arrow over the tile's upper right corner, upright on
   // the screen whatever the tile's angle (the tile stands still meanwhile).
   GameObject* cue = BoardTemplates::Sprite("ArmedCue", "armed_cue", {kArmedCueSize, kArmedCueSize},

@@ -83,6 +83,9 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
       want(2, "wait FRAMES");
       c.op = Command::Op::Wait;
       if (!ParseCount(w[1], c.frames)) fail("\"" + w[1] + "\" is not a frame count");
+    } else if (op == "release" && w.size() == 1) {
+      c.op = Command::Op::Release;
+      c.here = true;
     } else if (op == "tap" || op == "click" || op == "press" || op == "release" || op == "right-click") {
       want(3, (op + " X Y").c_str());
       c.op = op == "tap"       ? Command::Op::Tap
@@ -102,9 +105,9 @@ Script Script::ParseText(const std::string& text, const std::string& name) {
                                       : Command::Op::RightClick;
       c.objectPath = w[1];
       objectFields(c, w.size());
-    } else if (op == "drag-object") {
-      if (w.size() < 5) fail("expected \"drag-object PATH [FIELD=VALUE ...] DX DY FRAMES\"");
-      c.op = Command::Op::Drag;
+    } else if (op == "drag-object" || op == "move-object") {
+      if (w.size() < 5) fail("expected \"" + op + " PATH [FIELD=VALUE ...] DX DY FRAMES\"");
+      c.op = op == "drag-object" ? Command::Op::Drag : Command::Op::Move;
       c.objectPath = w[1];
       const size_t n = w.size();
       objectFields(c, n - 3);
@@ -214,6 +217,9 @@ bool Script::BeforeFrame(Engine& engine) {
           engine.QueueInput({T::PointerMove, p});
         }
         if (m_busy == 0) engine.QueueInput({T::PointerUp, m_dragEnd});
+      } else if (c.op == Command::Op::Move) {
+        const float t = static_cast<float>(step + 1) / static_cast<float>(c.frames);
+        engine.QueueInput({T::PointerMove, m_point + (m_dragEnd - m_point) * t});
       }
       return true;  // Wait frames fall through here with nothing queued
     }
@@ -235,6 +241,11 @@ bool Script::BeforeFrame(Engine& engine) {
         m_dragEnd = c.objectPath.empty() ? c.b : m_point + c.b;  // an object's drag: b is the way
         m_busy = c.frames + 1;
         break;
+      case Command::Op::Move:
+        m_point = engine.Pointer().position;
+        m_dragEnd = PointOf(c, engine) + c.b;
+        m_busy = c.frames;
+        break;
       case Command::Op::Click: {
         const Vec2 at = PointOf(c, engine);
         engine.QueueInput({T::PointerDown, at});
@@ -245,7 +256,7 @@ bool Script::BeforeFrame(Engine& engine) {
         engine.QueueInput({T::PointerDown, PointOf(c, engine)});
         return true;
       case Command::Op::Release:
-        engine.QueueInput({T::PointerUp, PointOf(c, engine)});
+        engine.QueueInput({T::PointerUp, c.here ? engine.Pointer().position : PointOf(c, engine)});
         return true;
       case Command::Op::RightClick:
         engine.QueueInput({T::SecondaryClick, PointOf(c, engine)});

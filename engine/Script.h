@@ -1,10 +1,11 @@
 #pragma once
 // Scripted input, one command a line ('#' starts a comment):
-//   wait FRAMES | tap X Y | click X Y | press X Y | release X Y
+//   wait FRAMES | tap X Y | click X Y | press X Y | release [X Y]
 //   drag X1 Y1 X2 Y2 FRAMES | right-click X Y
 //   tap-object PATH [FIELD=VALUE ...] | click-object ... | press-object ...
 //   release-object ...
 //   right-click-object ... | drag-object PATH [FIELD=VALUE ...] DX DY FRAMES
+//   move-object PATH [FIELD=VALUE ...] DX DY FRAMES
 //   key back | key [shift+|ctrl+|alt+]NAME (up, down, left, right, space,
 //   enter, tab, z, f11) | pause | resume | screenshot FILE | dump FILE | quit
 // X, Y are canvas units, origin top-left. Works headless and in a window.
@@ -12,7 +13,11 @@
 // ends with PATH (whole names: "PlayButton", "Switches/InviteButton") and whose
 // dumped fields equal every FIELD=VALUE given ("Board/Pipe dx=3 dy=5"); they
 // find it when they run, so a layout change cannot send them astray. A
-// drag-object drags from that centre by DX, DY canvas units. None or
+// drag-object drags from that centre by DX, DY canvas units. A move-object
+// moves the pointer, held or not, in FRAMES even steps from where it is to
+// DX, DY canvas units from that centre, with no press and no release (a
+// press held still, then moved: press-object, wait, move-object, release); a
+// release without X Y is where the pointer is. None or
 // more than one such object stops the run with the file, line and why.
 //
 // Lifecycle: Parse() reads the whole file first and throws ScriptError naming
@@ -20,7 +25,7 @@
 // Then BeforeFrame() is called before every frame: it queues that frame's
 // input. Each input command takes one frame (a tap: the press, then the
 // release in the next frame; a click: both in one frame, as a quick mouse
-// click reaches the game between two frames; a drag: FRAMES frames); screenshot and dump take
+// click reaches the game between two frames; a drag or a move: FRAMES frames); screenshot and dump take
 // none: the screenshot is of the frame about to run, the dump is the state
 // after the frame before. Both are written through engine/OutputFile; one
 // that fails throws ScriptWriteError naming the file, the line and why (a
@@ -50,12 +55,29 @@ class ScriptWriteError : public ScriptError {
 class Script {
  public:
   struct Command {
-    enum class Op { Wait, Tap, Click, Press, Release, RightClick, Drag, Back, Key, Pause, Resume, Screenshot, Dump, Quit } op;
+    enum class Op {
+      Wait,
+      Tap,
+      Click,
+      Press,
+      Release,
+      RightClick,
+      Drag,
+      Move,
+      Back,
+      Key,
+      Pause,
+      Resume,
+      Screenshot,
+      Dump,
+      Quit
+    } op;
     Vec2 a, b;
     int frames = 0;
     std::string file;
     KeyPress keyPress{};  // Key
     int line = 0;
+    bool here = false;  // a release where the pointer is
     // Tap, press and release of an object: found when the command runs.
     std::string objectPath;
     std::vector<std::pair<std::string, std::string>> fields;

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Motion.h"
 #include "engine/SpriteRenderer.h"
+#include "game/board/BoardTemplates.h"
 #include "game/board/BoardTools.h"
 #include "game/board/Party.h"
 #include "game/board/WaterPattern.h"
@@ -241,6 +242,7 @@ void Pipe::DumpFields(nlohmann::json& out) const {
   out["last"] = last;
   out["water"] = WaterShown();
   out["glow"] = gameObject().FindChild("HintGlow") != nullptr;
+  if (armed) out["armed"] = true;
 }
 
 // ------------------------------------------------------------ turning
@@ -256,22 +258,22 @@ void Pipe::OnPointerDown() {
   startDragging = PointerWorld();
   dragging = true;
   pressedAt = Engine::Current().Time();
-  heldLong = false;
+  leftTapDistance = false;
+  SetArmed(false);
   if (party) party->StopFlowing();
 }
 
+bool Pipe::HeldStillLong() const {
+  return !leftTapDistance && HasDraggedFew() && Engine::Current().Time() - pressedAt >= kLongPressSeconds &&
+         !(party && party->over);
+}
+
 void Pipe::Update() {
-  if (!dragging || heldLong) return;
-  if (HasDraggedFew()) {
-    // Held still long enough: a clockwise turn, and the rest of the press is spent.
-    if (Engine::Current().Time() - pressedAt >= kLongPressSeconds && !(party && party->over)) {
-      heldLong = true;
-      const float from = angle;
-      TurnClockwise();
-      Moved(from);
-    }
-    return;
-  }
+  if (!dragging) return;
+  // Once past the tap distance the press is a drag, however long it was held still.
+  if (!HasDraggedFew()) leftTapDistance = true;
+  SetArmed(HeldStillLong());
+  if (HasDraggedFew()) return;
   Vec2 to = PointerWorld() - gameObject().Position().xy();
   float len = to.Length();
   if (len <= 0.f) return;
@@ -285,10 +287,12 @@ void Pipe::Update() {
 }
 
 void Pipe::OnPointerUp() {
+  const bool heldLong = HeldStillLong();
+  SetArmed(false);
   if (party && party->over) return;
   const float from = angle;
   if (heldLong)
-    heldLong = false;
+    TurnClockwise();
   else if (HasDraggedFew())
     TurnCounterClock();
   else
@@ -296,6 +300,27 @@ void Pipe::OnPointerUp() {
   dragging = false;
   angleWithFingerWhenStartDragging.reset();
   Moved(from);
+}
+
+void Pipe::SetArmed(bool on) {
+  if (on == armed) return;
+  armed = on;
+  if (!on) {
+    if (GameObject* cue = gameObject().FindChild("ArmedCue")) Engine::Current().Destroy(cue);
+    return;
+  }
+  Log::Info("tile " + ToString() + " armed");
+  // A small clockwise arrow over the tile's upper right corner, upright on
+  // the screen whatever the tile's angle (the tile stands still meanwhile).
+  GameObject* cue = BoardTemplates::Sprite("ArmedCue", "armed_cue", {kArmedCueSize, kArmedCueSize},
+                                           BoardTemplates::kLinks, &gameObject());
+  const float turn = Deg2Rad(-gameObject().RotationZ()), corner = kCellPitch / 2 - kArmedCueSize / 2;
+  cue->SetLocalPosition({corner * (std::cos(turn) - std::sin(turn)), corner * (std::sin(turn) + std::cos(turn)), 0});
+  cue->SetLocalRotation(Rad2Deg(turn));
+  auto* sprite = cue->GetBehaviour<SpriteRenderer>();
+  sprite->color.a = 0;
+  Engine::Current().Tweens().Start(cue, "ArmedCue" + std::to_string(cue->GetInstanceID()), 0.f, 1.f, kArmedFadeSeconds,
+                                   Ease::CubicInOut, [sprite](float v, float) { sprite->color.a = v; });
 }
 
 void Pipe::OnSecondaryClick() {

@@ -7,8 +7,11 @@
 // Start animates it into its orientation (tween "RotatePipe"+id, 1 s). The
 // party marks the source and drain tiles once all tiles exist. Presses and
 // releases turn it (tap: a quarter turn counter-clockwise; drag: follows the
-// finger and snaps; a right click, or a press held still for half a second: a
-// quarter turn clockwise); each turn ends by re-evaluating the water. Each
+// finger and snaps; a right click, or a press held still for half a second and
+// released without having left the tap distance: a quarter turn clockwise at
+// the release, the tile showing from the half second that it is armed — a
+// press that leaves the tap distance is a drag, however long it was held
+// still first); each turn ends by re-evaluating the water. Each
 // turn the player makes is told to the scene's BoardTools. Tiles live until
 // the scene is left.
 //
@@ -36,6 +39,8 @@ class Pipe : public Behaviour {
   static constexpr float kTurnSeconds = 0.5f;
   static constexpr float kStartTurnSeconds = 1.0f;
   static constexpr float kLongPressSeconds = 0.5f;
+  static constexpr float kArmedCueSize = 0.44f;
+  static constexpr float kArmedFadeSeconds = 0.15f;
   static constexpr float kPulseScale = 1.1f;
   static constexpr float kLinkParticleZ = -5.f;
 
@@ -64,10 +69,12 @@ class Pipe : public Behaviour {
   // finger at the first followed frame of a drag; unset until then. With its
   // sign the tile stays put at that frame and then turns with the finger.
   std::optional<float> angleWithFingerWhenStartDragging;
-  // When the press being followed began (scene clock), and whether it has
-  // already turned the tile by being held.
+  // When the press being followed began (scene clock), whether it has left
+  // the tap distance since (then it is a drag to the end), and whether it is
+  // armed: held still long enough that its release turns the tile clockwise.
   float pressedAt = 0.f;
-  bool heldLong = false;
+  bool leftTapDistance = false;
+  bool armed = false;
 
   void Refresh();
   void SetFirst() { first = true; }
@@ -140,6 +147,10 @@ class Pipe : public Behaviour {
  private:
   std::string Key(const char* prefix) const;
   Vec2 PointerWorld() const;
+  // Held still since the press for half a second, never past the tap distance.
+  bool HeldStillLong() const;
+  // Arms the tile or disarms it, with its cue (the child "ArmedCue").
+  void SetArmed(bool on);
   void Rotate(float value);
   // Tells the scene's tools of a turn the player made from `from`.
   void Moved(float from) const;

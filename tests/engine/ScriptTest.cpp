@@ -42,6 +42,9 @@ TEST(Script, ABadLineNamesTheFileTheLineAndTheReason) {
       {"drag-object Board/Pipe dx=1 10 up 5", "\"up\" is not a number"},
       {"drag-object Board/Pipe dx 10 20 5", "\"dx\" is not FIELD=VALUE"},
       {"drag-object Board/Pipe 10 20 0", "frame count of 1 or more"},
+      {"move-object Board/Pipe 10 20", "expected \"move-object PATH [FIELD=VALUE ...] DX DY FRAMES\""},
+      {"move-object Board/Pipe 10 20 0", "frame count of 1 or more"},
+      {"release 10", "expected \"release X Y\""},
   };
   for (const auto& c : cases) {
     std::string text = std::string("wait 1\n# a comment\n") + c.text + "\n";
@@ -128,7 +131,7 @@ TEST(Script, ObjectCommandsActOnTheCentreOfTheOneMatchingObjectWhenTheyRun) {
 
   Script s = Script::ParseText(
       "tap-object Menu/Play\npress-object Tile dx=2\nwait 1\nrelease-object Canvas/Tile dx=1\n"
-      "drag-object Tile dx=0 -60 30 2\n",
+      "drag-object Tile dx=0 -60 30 2\npress-object Tile dx=0\nmove-object Tile dx=2 20 20 2\nrelease\n",
       "s");
   std::vector<std::string> seen;
   t->SetInputBlocker([&](const InputEvent& e) {
@@ -148,7 +151,8 @@ TEST(Script, ObjectCommandsActOnTheCentreOfTheOneMatchingObjectWhenTheyRun) {
     }
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"down@260,600", "up@260,600", "down@560,840", "up@460,840", "down@360,840",
-                                            "move@330,855", "move@300,870", "up@300,870"}));
+                                            "move@330,855", "move@300,870", "up@300,870", "down@360,840",
+                                            "move@470,850", "move@580,860", "up@580,860"}));
 
   const struct {
     const char* line;

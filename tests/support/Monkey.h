@@ -144,7 +144,7 @@ class Generator {
 };
 
 // The frames a script takes, as the game's script runner spends them: a wait
-// its count, a tap two, a drag its frames and one, other input one, a dump or
+// its count, a tap two, a drag its frames and one, a move its frames, other input one, a dump or
 // a screenshot none. With it the frame of a quit in the log tells how many of
 // a script's events ran.
 inline int FramesOf(const std::string& lines) {
@@ -163,6 +163,8 @@ inline int FramesOf(const std::string& lines) {
       frames += 2;
     } else if (op == "drag" || op == "drag-object") {
       frames += std::stoi(line.substr(line.rfind(' ') + 1)) + 1;
+    } else if (op == "move-object") {
+      frames += std::stoi(line.substr(line.rfind(' ') + 1));
     } else if (op == "dump" || op == "screenshot") {
     } else {
       frames += 1;

@@ -50,3 +50,30 @@ start_private_xvfb() {
   export DISPLAY=":$(head -n1 "$named")"
   rm -f "$named"
 }
+
+# start_private_desktop SCREEN LOGFILE : a private Xvfb (as above) with a
+# window manager on it (openbox, its own configuration only: none of the
+# machine's autostart), once the manager has taken the screen. Sets XVFB_PID
+# and WM_PID; stop_private_desktop stops both.
+start_private_desktop() {
+  start_private_xvfb "$1" || return 1
+  openbox --sm-disable --config-file /dev/null >"$2" 2>&1 &
+  WM_PID=$!
+  local _
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "openbox never took the screen $DISPLAY ($2):" >&2
+  cat "$2" >&2
+  return 1
+}
+stop_private_desktop() {
+  local pid
+  for pid in ${WM_PID:-} ${XVFB_PID:-}; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  WM_PID="" XVFB_PID=""
+}

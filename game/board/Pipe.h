@@ -9,8 +9,9 @@
 // releases turn it (tap: a quarter turn counter-clockwise; drag: follows the
 // finger and snaps; a right click, or a press held still for half a second: a
 // quarter turn clockwise); each turn ends by re-evaluating the water. Each
-// turn the player makes is told to the scene's BoardTools. Tiles live until
-// the scene is left.
+// turn the player makes is told to the scene's BoardTools. A tile a hint laid
+// is locked (a small lock, the child "HintLock"): no press, click or key
+// turns it until the tools unlock it. Tiles live until the scene is left.
 //
 // Orientation: at angle 0 a straight tile joins LEFT and RIGHT, a bent tile
 // LEFT and DOWN; angles turn counter-clockwise.
@@ -68,6 +69,8 @@ class Pipe : public Behaviour {
   // already turned the tile by being held.
   float pressedAt = 0.f;
   bool heldLong = false;
+  // Laid by a hint: the player cannot turn it (SetHintLocked).
+  bool hintLocked = false;
 
   void Refresh();
   void SetFirst() { first = true; }
@@ -117,6 +120,9 @@ class Pipe : public Behaviour {
   void TurnIn();
   // A glow over the tile that fades over `seconds` (a hint's mark).
   void Glow(float seconds);
+  // Locks the tile where it lies, showing the lock (a press under way is
+  // dropped), or unlocks it.
+  void SetHintLocked(bool locked);
   // What a tap does, for the keyboard: the flow stops and, unless the level
   // is over, the tile turns a quarter counter-clockwise (clockwise: as a
   // right click does) — a move.

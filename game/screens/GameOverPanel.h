@@ -6,7 +6,8 @@
 // Lifecycle: Create() (one second after a pass) makes the overlay, once per
 // scene, and a panel under "Canvas". The panel's Start sends the "Level
 // Completed: " report and holds the panel in place for a second, then grows
-// the stars (full after 1.5, 2.0 and 2.5 s). Continue acts once: an
+// the stars (full after 1.5, 2.0 and 2.5 s); a line of moves wider than the
+// panel's inside is drawn smaller to fit it. Continue acts once: an
 // interstitial, the next level number, the overlay gone, the slide out.
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
@@ -20,6 +21,8 @@ class GameOverPanel : public Behaviour {
   static constexpr float kAppearSeconds = 1.f;
   static constexpr const char* kStarPaths[3] = {"Star/Image", "Star (1)/Image", "Star (2)/Image"};
   static constexpr float kStarSeconds[3] = {0.5f, 1.f, 1.5f};
+  // The widest a line of text is drawn inside the panel's frame.
+  static constexpr float kTextWidth = 500;
 
   // Once per scene: a second pass in the same scene finds the overlay still there.
   static ObjectRef blackOverlay;
@@ -32,5 +35,6 @@ class GameOverPanel : public Behaviour {
 
  private:
   void DisplayStars();
+  void FitMovesResult();
   bool m_continued = false;
 };

@@ -24,14 +24,17 @@ namespace {
 
 using AtomicFile::kTempInfix;
 
-// Progress only gets better: levels passed ("best_passed_*") merge by
-// maximum, best-moves records ("moves_*") by minimum.
-bool IsPassedKey(const std::string& key) { return key.rfind("best_passed_", 0) == 0; }
-bool IsMovesKey(const std::string& key) { return key.rfind("moves_", 0) == 0; }
-bool IsProgressKey(const std::string& key) { return IsPassedKey(key) || IsMovesKey(key); }
+// Progress only gets better: levels passed ("best_passed_*") and perfect
+// passes ("perfect_*") merge by maximum, the records of a level's moves and
+// hints ("moves_*", "hints_*", fewer is better) by minimum.
+bool StartsWith(const std::string& key, const char* prefix) { return key.rfind(prefix, 0) == 0; }
+bool IsFewerBetterKey(const std::string& key) { return StartsWith(key, "moves_") || StartsWith(key, "hints_"); }
+bool IsProgressKey(const std::string& key) {
+  return StartsWith(key, "best_passed_") || StartsWith(key, "perfect_") || IsFewerBetterKey(key);
+}
 
 int Better(const std::string& key, int stored, int mine) {
-  return IsMovesKey(key) ? std::min(stored, mine) : std::max(stored, mine);
+  return IsFewerBetterKey(key) ? std::min(stored, mine) : std::max(stored, mine);
 }
 
 // Moves `path` to PATH.corrupt-<time>, or -<time>-2, -3 ... when that is

@@ -18,8 +18,9 @@
 // then saves without it, by the same merge and replace, and logs that it did.
 //
 // Several games on one data directory: progress keys merge so that no game
-// ever undoes another's progress, levels passed ("best_passed_*") by maximum
-// and best-moves records ("moves_*", fewer is better) by minimum; other keys
+// ever undoes another's progress, levels passed ("best_passed_*") and perfect
+// passes ("perfect_*") by maximum, a level's records of moves and hints
+// ("moves_*", "hints_*", fewer is better) by minimum; other keys
 // take the value written last; keys this store never changed follow the file.
 //
 // A corrupt or unreadable file (not a regular file, larger than 1 MiB, not an

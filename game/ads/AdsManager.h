@@ -58,7 +58,7 @@ class AdsManager : public Behaviour, public AdsConfig {
   void Showinterstitial();
   void ShowRewardedinterstitial();
   void ShowRewardAD(int adtype);
-  // A rewarded ad whose earned reward runs `grant`, when one is loaded; false
+  // A rewarded ad whose earned reward runs `grant` once the ad has closed, when one is loaded; false
   // when none is (nothing shows and `grant` is dropped: the caller decides).
   // A later request's grant replaces one not yet earned.
   bool ShowRewardAD(int adtype, std::function<void()> grant);

@@ -78,14 +78,16 @@ void RewardAdScript::HandleRewardedAdFailedToLoad(const AdError&) {}
 
 void RewardAdScript::HandleUserEarnedReward(const Reward& reward) {
   Log::Info("HandleRewardedAdRewarded event received for " + AmountText(reward.amount) + " " + reward.type);
-  if (AdsManager::Instance) {
-    AdsManager::Instance->ReturnFromAd = true;
-    AdsManager::Instance->RewardAfterWatchingAd();
-  }
+  if (AdsManager::Instance) AdsManager::Instance->ReturnFromAd = true;
+  m_earned = true;  // granted once the ad is off the screen
 }
 
 void RewardAdScript::HandleRewardedAdClosed() {
   if (AdsManager::Instance) AdsManager::Instance->FullScreenAdClosed();
+  if (m_earned && AdsManager::Instance) {
+    m_earned = false;
+    AdsManager::Instance->RewardAfterWatchingAd();
+  }
   if (!IsLoaded(rewardedAdHigh) && !IsLoaded(rewardedAdMed) && !IsLoaded(rewardedAdLow)) rewardAdLoaded = false;
   if (addManager && addManager->test_Ads) {
     for (int slot = 0; slot < kSlots; ++slot) BeforeRewardedVideoIdRequest2(slot);

@@ -2,9 +2,10 @@
 // Keeps up to three rewarded ads loaded, one per priority slot (0 high, 1
 // medium, 2 low), and shows the best loaded one when the player chooses to
 // watch (AdsManager::ShowRewardAD). A reward counts only for an ad watched to
-// the end; it grants what the request asked for (AdsManager::
-// RewardAfterWatchingAd: a hint), logs a line, and marks the return from the
-// ad (live mode) so no app-open ad follows on resume.
+// the end; it logs a line and marks the return from the ad (live mode) so no
+// app-open ad follows on resume, and once the ad has closed it grants what the
+// request asked for (AdsManager::RewardAfterWatchingAd: a hint), so the player
+// sees what it earned happen.
 //
 // Lifecycle: a behaviour on the ad manager's object, added after the manager
 // (its creation step reads AdsManager::Instance and already requests the
@@ -50,4 +51,5 @@ class RewardAdScript : public Behaviour, public AdsManager::RewardController {
   void HandleRewardedAdClosed();
 
   HandlerGuard m_guard;
+  bool m_earned = false;  // the ad on screen has earned its reward
 };

@@ -57,6 +57,11 @@ GameObject* BuildHintGlow(GameObject* parent) {
   return o;
 }
 
+// A hinted tile's lock, small at its corner (Pipe::SetHintLocked places it).
+GameObject* BuildHintLock(GameObject* parent) {
+  return Sprite("HintLock", "lock_badge", {0.42f, 0.42f}, kMarkers, parent);
+}
+
 GameObject* BuildFireworks(GameObject* parent) {
   Engine& e = Engine::Current();
   GameObject* o = e.CreateObject("Fireworks", parent);
@@ -91,6 +96,7 @@ void Register(TemplateRegistry& templates) {
   templates.Add("LinkParticle", BuildLinkParticle);
   templates.Add("Fireworks", BuildFireworks);
   templates.Add("HintGlow", BuildHintGlow);
+  templates.Add("HintLock", BuildHintLock);
 }
 
 GameObject* Sprite(const char* name, const char* sprite, Vec2 size, int layer, GameObject* parent) {

@@ -1,5 +1,5 @@
 #pragma once
-// The board's templates ("Pipe", "LinkParticle", "Fireworks", "HintGlow") and the draw
+// The board's templates ("Pipe", "LinkParticle", "Fireworks", "HintGlow", "HintLock") and the draw
 // layers of the game screen, back to front.
 #include "engine/Math.h"
 

@@ -13,7 +13,6 @@
 #include "game/board/Party.h"
 #include "game/board/Pipe.h"
 #include "game/levels/Intent.h"
-#include "game/levels/LevelPath.h"
 #include "game/rules/FewestMoves.h"
 #include "game/rules/TileRules.h"
 
@@ -25,8 +24,24 @@ TileRules::Shape ShapeOf(const Pipe& p) {
 // The same orientation, whatever whole turn the angle carries (0 and 360).
 bool SameOrientation(float a, float b) { return std::fmod(std::fabs(a - b), 360.f) == 0.f; }
 
-bool OnEnd(const Level& level, int dx, int dy) {
-  return (dy == TileRules::kRows - 1 && dx == level.start) || (dy == 0 && dx == level.end);
+// The board's tiles as they lie now, the hinted ones held.
+FewestMoves::Board BoardNow(const Level& level) {
+  FewestMoves::Board board;
+  board.source = level.start;
+  board.drain = level.end;
+  for (Pipe* p : Engine::Current().FindObjectsOfType<Pipe>()) {
+    const auto cell = static_cast<size_t>(p->Cell());
+    board.shape[cell] = ShapeOf(*p);
+    board.open[cell] = p->OpenSides();
+    board.held[cell] = p->hintLocked;
+  }
+  return board;
+}
+
+// Keeps `value` under `key` when there is none yet or `better` says it betters the one kept.
+void Keep(const std::string& key, int value, bool (*better)(int value, int kept)) {
+  Prefs& prefs = Prefs::Current();
+  if (!prefs.HasKey(key) || better(value, prefs.GetInt(key))) prefs.SetInt(key, value);
 }
 
 void SetInteractable(const char* name, bool on) {
@@ -42,22 +57,20 @@ BoardTools* BoardTools::Current() { return Engine::Current().FindObjectOfType<Bo
 std::string BoardTools::MovesKey(const std::string& pack, int levelId) {
   return "moves_" + pack + "_" + std::to_string(levelId);
 }
+std::string BoardTools::HintsKey(const std::string& pack, int levelId) {
+  return "hints_" + pack + "_" + std::to_string(levelId);
+}
+std::string BoardTools::PerfectKey(const std::string& pack, int levelId) {
+  return "perfect_" + pack + "_" + std::to_string(levelId);
+}
 
 void BoardTools::Awake() { m_party = gameObject().GetBehaviour<Party>(); }
 
 void BoardTools::Begin(const Level& level) {
   m_level = &level;
   m_start.assign(TileRules::kCells, 0.f);
-  FewestMoves::Board board;
-  board.source = level.start;
-  board.drain = level.end;
-  for (Pipe* p : Engine::Current().FindObjectsOfType<Pipe>()) {
-    const auto cell = static_cast<size_t>(p->Cell());
-    m_start[cell] = p->angle;
-    board.shape[cell] = ShapeOf(*p);
-    board.open[cell] = p->OpenSides();
-  }
-  m_fewest = FewestMoves::Count(board);
+  for (Pipe* p : Engine::Current().FindObjectsOfType<Pipe>()) m_start[static_cast<size_t>(p->Cell())] = p->angle;
+  m_fewest = FewestMoves::Count(BoardNow(level));
   Log::Info("moves: the fewest possible is " + std::to_string(m_fewest));
   Refresh();
 }
@@ -74,10 +87,12 @@ void BoardTools::Moved(const Pipe& tile, float from) {
 void BoardTools::Passed() {
   if (m_kept || !Intent::world) return;
   m_kept = true;
-  const std::string key = MovesKey(Intent::world->Key(), Intent::level_id);
-  Prefs& prefs = Prefs::Current();
-  if (!prefs.HasKey(key) || m_moves < prefs.GetInt(key)) prefs.SetInt(key, m_moves);
-  Log::Info("moves: " + Summary());
+  const std::string pack = Intent::world->Key();
+  auto fewer = [](int value, int kept) { return value < kept; };
+  Keep(MovesKey(pack, Intent::level_id), m_moves, fewer);
+  Keep(HintsKey(pack, Intent::level_id), m_hints, fewer);
+  if (Perfect()) Keep(PerfectKey(pack, Intent::level_id), 1, [](int value, int kept) { return value > kept; });
+  Log::Info("moves: " + Summary() + (Perfect() ? ", perfect" : ""));
   Refresh();
 }
 
@@ -94,7 +109,8 @@ void BoardTools::Undo() {
   if (!CanUndo()) return;
   const Turn last = m_history.back();
   m_history.pop_back();
-  if (Pipe* tile = Pipe::GetByDiscreteCoordinate(last.dx, last.dy)) TurnTo(*tile, last.from);
+  // The history holds no turn of a locked tile (a hint drops them).
+  if (Pipe* tile = Pipe::GetByDiscreteCoordinate(last.dx, last.dy); tile && !tile->hintLocked) TurnTo(*tile, last.from);
   Refresh();
 }
 
@@ -102,11 +118,13 @@ void BoardTools::Restart() {
   if (!CanRestart()) return;
   Engine& e = Engine::Current();
   for (Pipe* p : e.FindObjectsOfType<Pipe>()) {
+    p->SetHintLocked(false);
     p->angle = m_start[static_cast<size_t>(p->Cell())];
     p->TurnIn();
   }
   m_history.clear();
   m_moves = 0;
+  m_hints = 0;
   m_party->StopFlowing();
   for (Pipe* p : e.FindObjectsOfType<Pipe>()) p->HideWater();
   // The water looks again once the tiles have turned in, as at start-up.
@@ -120,14 +138,14 @@ void BoardTools::Restart() {
   Refresh();
 }
 
-Pipe* BoardTools::HintTile() const {
+Pipe* BoardTools::HintTile(int* sides) const {
   if (!m_level) return nullptr;
-  const LevelPath trace = LevelPath::Trace(*m_level);  // Cells() views into it
-  for (const LevelPath::Cell& c : trace.Cells()) {
-    Pipe* tile = Pipe::GetByDiscreteCoordinate(c.column, c.row);
+  for (const FewestMoves::Step& step : FewestMoves::Cheapest(BoardNow(*m_level)).steps) {
+    Pipe* tile = Pipe::GetByDiscreteCoordinate(step.cell % TileRules::kColumns, step.cell / TileRules::kColumns);
     if (!tile) return nullptr;
-    const int32_t code = m_level->grid[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)];
-    if (tile->OpenSides() != TileRules::SolvedSides(code, OnEnd(*m_level, c.column, c.row))) return tile;
+    if (tile->OpenSides() == step.sides) continue;
+    if (sides) *sides = step.sides;
+    return tile;
   }
   return nullptr;
 }
@@ -146,23 +164,29 @@ void BoardTools::AskForHint() {
 
 bool BoardTools::Hint() {
   if (Over()) return false;
-  Pipe* tile = HintTile();
+  int sides = 0;
+  Pipe* tile = HintTile(&sides);
   if (!tile) return false;
-  const int32_t code = m_level->grid[static_cast<size_t>(tile->dy)][static_cast<size_t>(tile->dx)];
-  const int taps = TileRules::TapsToSolve(code, OnEnd(*m_level, tile->dx, tile->dy), tile->angle);
-  float to = tile->angle + 90.f * static_cast<float>(taps);
+  // The fewest quarter turns counter-clockwise (taps) that open its sides.
+  float to = tile->angle;
+  for (int taps = 1; taps <= 3 && TileRules::OpenSides(ShapeOf(*tile), to) != sides; ++taps) to += 90.f;
   while (to > 360.f) to -= 360.f;
-  m_history.push_back({tile->dx, tile->dy, tile->angle});
+  // Its earlier moves can no longer be undone: the tile stays where the hint lays it.
+  std::erase_if(m_history, [tile](const Turn& t) { return t.dx == tile->dx && t.dy == tile->dy; });
+  ++m_moves;
+  ++m_hints;
   Log::Info("hint: tile " + tile->ToString());
   TurnTo(*tile, to);
+  tile->SetHintLocked(true);
   tile->Glow(kGlowSeconds);
   Refresh();
   return true;
 }
 
-std::string BoardTools::Summary() const {
-  std::string s = std::to_string(m_moves) + (m_moves == 1 ? " move" : " moves");
-  if (m_fewest >= 0) s += " \u2014 best possible " + std::to_string(m_fewest);
+std::string BoardTools::Summary(int moves, int hints, int fewest) {
+  std::string s = std::to_string(moves) + (moves == 1 ? " move" : " moves");
+  if (hints > 0) s += ", " + std::to_string(hints) + (hints == 1 ? " hint" : " hints");
+  if (fewest >= 0) s += " \u2014 best possible " + std::to_string(fewest);
   return s;
 }
 
@@ -182,6 +206,7 @@ void BoardTools::Refresh() {
 
 void BoardTools::DumpFields(nlohmann::json& out) const {
   out["moves"] = m_moves;
+  out["hints"] = m_hints;
   out["fewest"] = m_fewest;
   out["undoSteps"] = m_history.size();
 }

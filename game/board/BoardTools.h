@@ -3,14 +3,18 @@
 // count of moves against the fewest possible.
 //
 // A move is one tap, clockwise turn or drag that leaves a tile at another
-// orientation; undo, restart and hints are none. Undo turns back the last
-// turn (a move or a hint), as far back as the level goes; restart lays every
-// tile at the orientation the level started with, turning in as at start-up,
-// and begins the count again; a hint turns the first tile of the level's
-// solved path, from the source, that is not yet in place. The fewest moves is
-// counted once, from the start orientations (FewestMoves). At the first pass
-// the moves are kept in the progress as "moves_<pack>_<level>" when fewer
-// than those kept.
+// orientation, or one hint; undo and restart are none. A hint turns the first
+// tile, from the source, of a cheapest route from the board as it stands
+// (FewestMoves, the hinted tiles held) that is not yet in place, and locks it
+// there: so hints alone pass the board in the fewest moves left. Undo turns
+// back the last move on a tile no hint has locked, as far back as the level
+// goes (it never takes back a hint); restart lays every tile at the
+// orientation the level started with, unlocked, turning in as at start-up,
+// and begins the counts again. The fewest moves is counted once, from the
+// start orientations. At the first pass the progress keeps, each when it
+// betters the record: the moves as "moves_<pack>_<level>" and the hints as
+// "hints_<pack>_<level>" (fewer is better), and "perfect_<pack>_<level>" = 1
+// for a pass with no hint in the fewest moves.
 //
 // Lifecycle: a behaviour on the party's object, added after the Party. The
 // party calls Begin once its tiles are laid, and Passed at each pass; tiles
@@ -45,8 +49,13 @@ class BoardTools : public Behaviour {
 
   // The scene's tools, or nullptr.
   static BoardTools* Current();
-  // "moves_<pack>_<level>".
+  // "moves_<pack>_<level>", "hints_<pack>_<level>", "perfect_<pack>_<level>".
   static std::string MovesKey(const std::string& pack, int levelId);
+  static std::string HintsKey(const std::string& pack, int levelId);
+  static std::string PerfectKey(const std::string& pack, int levelId);
+  // "7 moves — best possible 5", "14 moves, 2 hints — best possible 11"
+  // (no best for a `fewest` below 0).
+  static std::string Summary(int moves, int hints, int fewest);
 
   void Begin(const Level& level);
   void Moved(const Pipe& tile, float from);
@@ -61,16 +70,20 @@ class BoardTools : public Behaviour {
   void AskForHint();
   // Turns the hinted tile into place now; false when there is none.
   bool Hint();
-  // The tile a hint would turn, or nullptr.
-  Pipe* HintTile() const;
+  // The tile a hint would turn, or nullptr; `sides`: the sides it would open.
+  Pipe* HintTile(int* sides = nullptr) const;
 
   int Moves() const { return m_moves; }
+  int Hints() const { return m_hints; }
+  // A pass in `moves` with `hints` of them hints is perfect: no hint, in the fewest moves.
+  static bool IsPerfect(int moves, int hints, int fewest) { return hints == 0 && fewest >= 0 && moves == fewest; }
+  bool Perfect() const { return IsPerfect(m_moves, m_hints, m_fewest); }
   // The fewest moves from the start orientations; -1 before Begin (or for a
   // board no route can solve).
   int Fewest() const { return m_fewest; }
   size_t UndoSteps() const { return m_history.size(); }
-  // "7 moves — best possible 5".
-  std::string Summary() const;
+  // The count so far, as Summary(moves, hints, fewest) puts it.
+  std::string Summary() const { return Summary(m_moves, m_hints, m_fewest); }
 
   void Awake() override;
   // After the party's: a board that could not be laid shows its tools off.
@@ -91,7 +104,8 @@ class BoardTools : public Behaviour {
   const Level* m_level = nullptr;
   std::vector<float> m_start;  // by cell, the start angle of each tile (unused cells: 0)
   std::vector<Turn> m_history;
-  int m_moves = 0;
+  int m_moves = 0;  // hints included
+  int m_hints = 0;
   int m_fewest = -1;
   bool m_kept = false;  // passed: the moves are kept, the tools rest
 };

@@ -255,6 +255,7 @@ Vec2 Pipe::PointerWorld() const {
 bool Pipe::HasDraggedFew() const { return Vec2::Distance(PointerWorld(), startDragging) < kTapDistance; }
 
 void Pipe::OnPointerDown() {
+  if (hintLocked) return;
   startDragging = PointerWorld();
   dragging = true;
   pressedAt = Engine::Current().Time();
@@ -289,7 +290,7 @@ void Pipe::Update() {
 void Pipe::OnPointerUp() {
   const bool heldLong = HeldStillLong();
   SetArmed(false);
-  if (party && party->over) return;
+  if (hintLocked || (party && party->over)) return;
   const float from = angle;
   if (heldLong)
     TurnClockwise();
@@ -324,7 +325,7 @@ void Pipe::SetArmed(bool on) {
 }
 
 void Pipe::OnSecondaryClick() {
-  if ((party && party->over) || dragging) return;
+  if (hintLocked || (party && party->over) || dragging) return;
   if (party) party->StopFlowing();
   const float from = angle;
   TurnClockwise();
@@ -336,6 +337,7 @@ void Pipe::Moved(float from) const {
 }
 
 void Pipe::Tap(bool clockwise) {
+  if (hintLocked) return;
   if (party) party->StopFlowing();
   if (party && party->over) return;
   const float from = angle;
@@ -371,6 +373,27 @@ void Pipe::Glow(float seconds) {
                      sprite->color.a = (1.f - t) * (0.55f + 0.45f * pulse);
                    },
                    [glow] { Engine::Current().Destroy(glow); });
+}
+
+void Pipe::SetHintLocked(bool locked) {
+  if (locked == hintLocked) return;
+  hintLocked = locked;
+  Engine& e = Engine::Current();
+  if (!locked) {
+    if (GameObject* lock = gameObject().FindChild("HintLock")) e.Destroy(lock);
+    return;
+  }
+  // A press under way is dropped; the hint's own turn sets the tile.
+  dragging = false;
+  heldLong = false;
+  angleWithFingerWhenStartDragging.reset();
+  // At the cell's lower right corner, upright, once the tile has turned to its angle.
+  GameObject* lock = e.InstantiateUnder("HintLock", &gameObject());
+  const float a = Deg2Rad(-angle);
+  const Vec2 corner{0.36f, -0.36f};
+  lock->SetLocalPosition(
+      {corner.x * std::cos(a) - corner.y * std::sin(a), corner.x * std::sin(a) + corner.y * std::cos(a), 0.f});
+  lock->SetLocalRotation(-angle);
 }
 
 void Pipe::MatchClosestAngle() {

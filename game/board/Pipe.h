@@ -12,8 +12,9 @@
 // the release, the tile showing from the half second that it is armed — a
 // press that leaves the tap distance is a drag, however long it was held
 // still first); each turn ends by re-evaluating the water. Each
-// turn the player makes is told to the scene's BoardTools. Tiles live until
-// the scene is left.
+// turn the player makes is told to the scene's BoardTools. A tile a hint laid
+// is locked (a small lock, the child "HintLock"): no press, click or key
+// turns it until the tools unlock it. Tiles live until the scene is left.
 //
 // Orientation: at angle 0 a straight tile joins LEFT and RIGHT, a bent tile
 // LEFT and DOWN; angles turn counter-clockwise.
@@ -75,6 +76,8 @@ class Pipe : public Behaviour {
   float pressedAt = 0.f;
   bool leftTapDistance = false;
   bool armed = false;
+  // Laid by a hint: the player cannot turn it (SetHintLocked).
+  bool hintLocked = false;
 
   void Refresh();
   void SetFirst() { first = true; }
@@ -124,6 +127,9 @@ class Pipe : public Behaviour {
   void TurnIn();
   // A glow over the tile that fades over `seconds` (a hint's mark).
   void Glow(float seconds);
+  // Locks the tile where it lies, showing the lock (a press under way is
+  // dropped), or unlocks it.
+  void SetHintLocked(bool locked);
   // What a tap does, for the keyboard: the flow stops and, unless the level
   // is over, the tile turns a quarter counter-clockwise (clockwise: as a
   // right click does) — a move.

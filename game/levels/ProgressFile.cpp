@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kPassedPrefix = "best_passed_";
 constexpr std::string_view kMovesPrefix = "moves_";
+constexpr std::string_view kHintsPrefix = "hints_";
+constexpr std::string_view kPerfectPrefix = "perfect_";
 
 // How two records of one key combine.
 enum class Better { Unknown, Higher, Lower };
@@ -41,17 +43,20 @@ const PackInfo* PassedPackOf(std::string_view key) {
   return nullptr;
 }
 
+// Whether `key` is `prefix` then "<pack>_<level>" of a level the pack has.
+bool IsLevelKey(std::string_view key, std::string_view prefix) {
+  if (!StartsWith(key, prefix)) return false;
+  const std::string_view rest = key.substr(prefix.size());
+  const size_t cut = rest.rfind('_');
+  int level = 0;
+  if (cut == std::string_view::npos) return false;
+  const PackInfo* pack = PackInfo::ByKey(rest.substr(0, cut));
+  return pack && LevelOf(rest.substr(cut + 1), *pack, level);
+}
+
 Better BetterOf(std::string_view key) {
-  if (PassedPackOf(key)) return Better::Higher;
-  if (StartsWith(key, kMovesPrefix)) {
-    const std::string_view rest = key.substr(kMovesPrefix.size());
-    const size_t cut = rest.rfind('_');
-    int level = 0;
-    if (cut == std::string_view::npos) return Better::Unknown;
-    if (const PackInfo* pack = PackInfo::ByKey(rest.substr(0, cut));
-        pack && LevelOf(rest.substr(cut + 1), *pack, level))
-      return Better::Lower;
-  }
+  if (PassedPackOf(key) || IsLevelKey(key, kPerfectPrefix)) return Better::Higher;
+  if (IsLevelKey(key, kMovesPrefix) || IsLevelKey(key, kHintsPrefix)) return Better::Lower;
   return Better::Unknown;
 }
 
@@ -85,8 +90,12 @@ bool WriteText(const std::string& path, const std::string& text, std::string& wh
 std::string EntryError(const std::string& key, int value) {
   if (BetterOf(key) == Better::Unknown)
     return "\"" + key +
-           "\" is not a progress key (best_passed_<pack>, moves_<pack>_<level>; packs: " + PackInfo::KeyList() + ")";
+           "\" is not a progress key (best_passed_<pack>, moves_<pack>_<level>, hints_<pack>_<level>, "
+           "perfect_<pack>_<level>; packs: " +
+           PackInfo::KeyList() + ")";
   if (value < 0) return "value of \"" + key + "\" is negative";
+  if (IsLevelKey(key, kPerfectPrefix) && value > 1)
+    return "value of \"" + key + "\" is " + std::to_string(value) + ", not 0 or 1";
   if (const PackInfo* pack = PassedPackOf(key); pack && value > static_cast<int>(pack->table.size()))
     return "value of \"" + key + "\" is " + std::to_string(value) + ", past the " + std::to_string(pack->table.size()) +
            " levels of pack \"" + pack->key + "\"";

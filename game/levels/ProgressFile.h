@@ -5,13 +5,17 @@
 //   "best_passed_<pack>"   the highest level passed in the pack (World)
 //   the pack's older record, where it has one ("best_level_passed")
 //   "moves_<pack>_<level>" the fewest moves the level was passed in (BoardTools)
+//   "hints_<pack>_<level>" the fewest hints a pass of the level took
+//   "perfect_<pack>_<level>" 1 once the level was passed with no hint in the
+//                          fewest moves possible
 // e.g. {"best_passed_beginner": 41, "best_passed_medium": 3}.
 //
 // Bringing a file in never undoes progress: each key keeps the better of the
-// two records, the higher for the levels passed and the lower for moves
-// (fewer moves is the better record). A file is taken whole or not at all:
-// anything but an object of known keys to integers of 0 or more refuses it,
-// and so does more levels passed than the pack has.
+// two records, the higher for the levels passed and a perfect pass, the lower
+// for moves and hints (fewer is the better record). A file is taken whole or
+// not at all: anything but an object of known keys to integers of 0 or more
+// refuses it, and so does more levels passed than the pack has, or a perfect
+// pass other than 0 or 1.
 //
 // Reading and writing follow the store: a file is read at most 1 MiB, only a
 // regular one (engine/FileRead), and written so that no reader ever sees it

@@ -1,9 +1,9 @@
 #include "game/rules/FewestMoves.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace FewestMoves {
 
@@ -37,25 +37,31 @@ class Search {
     Bound();
   }
 
-  int Run() {
-    if (!Playable(m_sourceCell) || !Playable(m_drainCell)) return -1;
+  Route Run() {
+    Route route;
+    if (!Playable(m_sourceCell) || !Playable(m_drainCell)) return route;
     const int bound = m_left[m_sourceCell][SideIndex(kUp)];
-    if (bound >= kNone) return -1;
+    if (bound >= kNone) return route;
     m_best = kNone;
     Walk(m_sourceCell, kUp, 0, 0);
-    return m_best >= kNone ? -1 : m_best;
+    if (m_best >= kNone) return route;
+    route.moves = m_best;
+    route.steps = m_bestSteps;
+    return route;
   }
 
  private:
   bool Playable(int cell) const { return m_board.shape[cell] != TileRules::Shape::None; }
 
   // What laying the tile at `cell` open on `in` and `out` costs: 0 when it
-  // already is, 1 when a turn makes it so, kNone when its shape cannot.
+  // already is, 1 when a turn makes it so, kNone when its shape cannot or
+  // it is held otherwise.
   int Cost(int cell, int in, int out) const {
     const TileRules::Shape shape = m_board.shape[cell];
     if (shape == TileRules::Shape::None || in == out) return kNone;
     if ((shape == TileRules::Shape::Line) != Opposed(in, out)) return kNone;
-    return m_board.open[cell] == (in | out) ? 0 : 1;
+    if (m_board.open[cell] == (in | out)) return 0;
+    return m_board.held[cell] ? kNone : 1;
   }
 
   // The cell the water enters leaving `cell` through `out`, or -1 where it
@@ -93,19 +99,25 @@ class Search {
     }
   }
 
+  // The route so far ends at `cell`, entered through `in`; m_steps holds
+  // the tiles before it, each with the sides the route gave it.
   void Walk(int cell, int in, int paid, uint64_t crossed) {
     if (paid + m_left[cell][SideIndex(in)] >= m_best) return;
     crossed |= uint64_t{1} << cell;
-    struct Step {
+    struct Next {
       int out, next, cost;
     };
-    std::array<Step, 3> steps{};
+    std::array<Next, 3> steps{};
     int count = 0;
     for (int out : kSides) {
       const int cost = Cost(cell, in, out);
       if (cost >= kNone) continue;
       if (cell == m_drainCell && out == kDown) {
-        m_best = std::min(m_best, paid + cost);
+        if (paid + cost < m_best) {
+          m_best = paid + cost;
+          m_bestSteps = m_steps;
+          m_bestSteps.push_back({cell, in | out});
+        }
         continue;
       }
       const int next = Beyond(cell, out);
@@ -119,8 +131,10 @@ class Search {
       for (int j = i; j > 0 && steps[static_cast<size_t>(j)].cost < steps[static_cast<size_t>(j - 1)].cost; --j)
         std::swap(steps[static_cast<size_t>(j)], steps[static_cast<size_t>(j - 1)]);
     for (int i = 0; i < count; ++i) {
-      const Step& s = steps[static_cast<size_t>(i)];
+      const Next& s = steps[static_cast<size_t>(i)];
+      m_steps.push_back({cell, in | s.out});
       Walk(s.next, TileRules::Opposite(s.out), paid + Cost(cell, in, s.out), crossed);
+      m_steps.pop_back();
     }
   }
 
@@ -129,14 +143,18 @@ class Search {
   const int m_drainCell;
   std::array<std::array<int, 4>, kCells> m_left{};
   int m_best = kNone;
+  std::vector<Step> m_steps;
+  std::vector<Step> m_bestSteps;
 };
 }  // namespace
 
-int Count(const Board& board) {
+Route Cheapest(const Board& board) {
   if (board.source < 0 || board.source >= TileRules::kColumns || board.drain < 0 ||
       board.drain >= TileRules::kColumns)
-    return -1;
+    return {};
   return Search(board).Run();
 }
+
+int Count(const Board& board) { return Cheapest(board).moves; }
 
 }  // namespace FewestMoves

@@ -1,10 +1,12 @@
 #include "game/screens/GameOverPanel.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/levels/Intent.h"
 #include "game/screens/CameraScene.h"
@@ -23,7 +25,16 @@ void GameOverPanel::Create() {
   e.InstantiateUnder("GameOverPanel", canvas);
 }
 
+void GameOverPanel::FitMovesResult() {
+  GameObject* line = gameObject().FindChild("MovesResult");
+  auto* text = line ? line->GetBehaviour<Text>() : nullptr;
+  if (!text) return;
+  const float width = Engine::Current().GetRenderer().MeasureText(text->text, text->style).x;
+  if (width > kTextWidth) text->style.size = std::floor(text->style.size * kTextWidth / width);
+}
+
 void GameOverPanel::Start() {
+  FitMovesResult();
   Engine& e = Engine::Current();
   AdsManager::SendAnalyticsReport("Level Completed: " + std::to_string(Intent::level_id),
                                   " Scene: " + e.ActiveSceneName(), std::string(AnalyticsSdk::EventAdImpression));

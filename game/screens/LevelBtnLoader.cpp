@@ -8,9 +8,11 @@
 #include "engine/GridLayout.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/board/BoardTools.h"
 #include "game/levels/Intent.h"
 #include "game/screens/CameraScene.h"
 #include "game/screens/ScreensConfig.h"
@@ -68,6 +70,8 @@ void LevelBtnLoader::Start() {
     if (locked) button->SetInteractable(false);
     if (GameObject* lock = o->Child(1)) lock->SetActive(locked);
     if (GameObject* check = o->Child(2)) check->SetActive(passed);
+    if (GameObject* badge = o->FindChild("PerfectBadge"))
+      badge->SetActive(Prefs::Current().GetInt(BoardTools::PerfectKey(pack.Key(), i)) == 1);
   }
   if (count > 0) ScrollTo(content, std::min(best + 1, count));
 }

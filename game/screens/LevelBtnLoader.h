@@ -4,8 +4,9 @@
 // number and coloured by its progress (the palette's levelPassed, levelOpen,
 // levelLocked), its number light on the passed and locked tiles and dark on
 // the open one; locked levels are also switched off and show their lock
-// (child 1), passed ones their check (child 2). Hover and press are the
-// buttons' own look on top of that colour.
+// (child 1), passed ones their check (child 2), and a level once passed
+// perfectly ("perfect_<pack>_<level>" = 1) its "PerfectBadge". Hover and press
+// are the buttons' own look on top of that colour.
 // A press opens the level: an interstitial for even numbers, the level into
 // Intent, one "Level Opened: " report, the slide to "Game".
 //

@@ -46,6 +46,9 @@ GameObject* BuildLevelButton(GameObject* parent) {
   const Vec2 corner{kLevelCell / 2 - 16, -kLevelCell / 2 + 16};
   Picture(o, "Lock", "lock_badge", {50, 50}, corner)->SetActive(false);
   Picture(o, "Check", "check_badge", {50, 50}, corner)->SetActive(false);
+  // After them (children stay where the grid finds them): a star at the other
+  // corner on a level once passed with no hint in the fewest moves.
+  Picture(o, "PerfectBadge", "perfect_badge", {50, 50}, {-corner.x, corner.y})->SetActive(false);
   return o;
 }
 
@@ -57,7 +60,9 @@ GameObject* BuildGameOverPanel(GameObject* parent) {
   o->AddBehaviour<Image>("panel", kPanelSize);
   o->AddBehaviour<TweenDownComer>();
   Label(o, "Title", "Level " + std::to_string(Intent::level_id), 48, c.text, true, {0, kPanelHeaderY});
-  Label(o, "Subtitle", "Well done!", 40, c.panelText, true, {0, 150});
+  // A pass with no hint in the fewest moves possible is praised as such.
+  const bool perfect = BoardTools::Current() && BoardTools::Current()->Perfect();
+  Label(o, "Subtitle", perfect ? "Perfect!" : "Well done!", 40, c.panelText, true, {0, 150});
   const struct {
     const char* name;
     Vec2 pos;

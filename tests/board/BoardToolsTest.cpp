@@ -97,12 +97,15 @@ TEST_F(BoardToolsTest, AMoveIsATapClockwiseTurnOrDragThatLeavesATileAtAnotherOri
     EXPECT_EQ(Tools()->Moves() - before, c.moves) << c.gesture;
     EXPECT_EQ(t->Find("Moves"), nullptr);  // the board alone shows no count
   }
-  // Neither undo nor a hint is a move.
+  // An undo is no move; a hint is one.
   const int moves = Tools()->Moves();
   Tools()->Undo();
-  Tools()->Hint();
   t.Frames(40);
   EXPECT_EQ(Tools()->Moves(), moves);
+  Tools()->Hint();
+  t.Frames(40);
+  EXPECT_EQ(Tools()->Moves(), moves + 1);
+  EXPECT_EQ(Tools()->Hints(), 1);
 }
 
 TEST_F(BoardToolsTest, UndoTurnsBackEveryTurnLastFirstAnimatedAndTheWaterFollows) {
@@ -177,32 +180,108 @@ std::vector<Pipe*> OutOfPlace(const Level& level) {
   return out;
 }
 
-TEST_F(BoardToolsTest, EachHintTurnsTheFirstPathTileOutOfPlaceIntoPlaceWithAGlowUntilThePass) {
+TEST_F(BoardToolsTest, EachHintLaysAndLocksATileOfACheapestRouteWithAGlowSoHintsAlonePassInTheFewestMoves) {
   LogCapture log;
   t->Rand().Seed(5);
   Load(BeginnerOne());
   t.Frames(70);
-  const std::vector<Pipe*> wrong = OutOfPlace(BeginnerOne());
-  ASSERT_GT(wrong.size(), 2u);
-  for (size_t i = 0; i < wrong.size(); ++i) {
+  const int fewest = Tools()->Fewest();
+  ASSERT_GT(fewest, 2);
+  for (int i = 0; i < fewest; ++i) {
     ASSERT_TRUE(Tools()->CanHint());
-    ASSERT_EQ(Tools()->HintTile(), wrong[i]);
+    Pipe* tile = Tools()->HintTile();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(tile->hintLocked);
     ASSERT_TRUE(Tools()->Hint());
-    EXPECT_TRUE(log.Has("hint: tile " + wrong[i]->ToString()));
-    EXPECT_EQ(OutOfPlace(BeginnerOne()).size(), wrong.size() - i - 1);
+    EXPECT_TRUE(log.Has("hint: tile " + tile->ToString()));
+    EXPECT_TRUE(tile->hintLocked);
+    EXPECT_NE(tile->gameObject().FindChild("HintLock"), nullptr);
+    EXPECT_EQ(Tools()->Moves(), i + 1);
+    EXPECT_EQ(Tools()->Hints(), i + 1);
     t.Frames(1);
     nlohmann::json fields;
-    wrong[i]->DumpFields(fields);
-    EXPECT_TRUE(fields["glow"]) << wrong[i]->ToString();
+    tile->DumpFields(fields);
+    EXPECT_TRUE(fields["glow"]) << tile->ToString();
     t.Frames(80);  // the turn and the glow are over
-    wrong[i]->DumpFields(fields);
+    tile->DumpFields(fields);
     EXPECT_FALSE(fields["glow"]);
   }
-  EXPECT_TRUE(party->over);
-  EXPECT_EQ(Tools()->Moves(), 0);
+  EXPECT_TRUE(party->over) << "hints alone pass in the fewest moves";
   EXPECT_FALSE(Tools()->CanHint());
   EXPECT_FALSE(Tools()->Hint());
-  EXPECT_EQ(Tools()->UndoSteps(), wrong.size()) << "a hint is a turn undo can take back";
+  EXPECT_EQ(Tools()->UndoSteps(), 0u) << "undo never takes back a hint";
+  EXPECT_FALSE(Tools()->Perfect());
+}
+
+TEST_F(BoardToolsTest, AHintedTileTakesNoGestureNorUndoUntilRestartUnlocksIt) {
+  LoadColumn();
+  SetAngle(3, 5, 0);  // across, as (3, 2) is: the hint lays (3, 5), nearer the source
+  Tap(3, 5);
+  t.Frames(40);
+  Tap(3, 5);  // 0 -> 90 -> 180: across again, two moves undo could take back
+  t.Frames(40);
+  Tap(3, 4);  // 90 -> 180: across, a move on another tile
+  t.Frames(40);
+  ASSERT_EQ(Tools()->UndoSteps(), 3u);
+  ASSERT_EQ(Tools()->HintTile(), At(3, 5));
+  Tools()->Hint();  // upright again, and locked
+  t.Frames(40);
+  ASSERT_TRUE(At(3, 5)->hintLocked);
+  const float laid = At(3, 5)->angle;
+  EXPECT_EQ(Tools()->UndoSteps(), 1u) << "the moves of a hinted tile are no longer undone";
+  Tools()->Undo();  // the other tile's move
+  t.Frames(40);
+  EXPECT_EQ(At(3, 4)->angle, 90.f);
+  EXPECT_EQ(At(3, 5)->angle, laid);
+  EXPECT_FALSE(Tools()->CanUndo());
+  EXPECT_EQ(Tools()->Moves(), 4);
+  const struct {
+    const char* gesture;
+    std::function<void()> make;
+  } gestures[] = {
+      {"tap", [&] { Tap(3, 5); }},
+      {"tap from the keyboard", [&] { At(3, 5)->Tap(); }},
+      {"clockwise from the keyboard", [&] { At(3, 5)->Tap(true); }},
+      {"right click", [&] { RightClick(3, 5); }},
+      {"long press",
+       [&] {
+         t.Press(CellOnScreen(3, 5));
+         t.Frames(32);
+         t.Release(CellOnScreen(3, 5));
+         t.Frames(1);
+       }},
+      {"drag",
+       [&] {
+         t.Press(CellOnScreen(3, 5, {0, 0.5f}));
+         t.Frames(1);
+         for (Vec2 finger : {Vec2{-0.35f, 0.35f}, Vec2{-0.5f, 0}, Vec2{-0.35f, -0.35f}}) {
+           t.Move(CellOnScreen(3, 5, finger));
+           t.Frames(1);
+           EXPECT_NEAR(Turn(Shown(3, 5)), Turn(laid), 1e-3) << "the tile does not follow the finger";
+         }
+         t.Release(CellOnScreen(3, 5, {-0.35f, -0.35f}));
+         t.Frames(1);
+       }},
+      {"undo", [&] { Tools()->Undo(); }},
+  };
+  for (const auto& g : gestures) {
+    g.make();
+    t.Frames(40);
+    EXPECT_EQ(At(3, 5)->angle, laid) << g.gesture;
+    EXPECT_NEAR(Turn(Shown(3, 5)), Turn(laid), 1e-3) << g.gesture;
+    EXPECT_EQ(Tools()->Moves(), 4) << g.gesture;
+  }
+  Tools()->Restart();
+  t.Frames(70);
+  EXPECT_FALSE(At(3, 5)->hintLocked);
+  EXPECT_EQ(At(3, 5)->gameObject().FindChild("HintLock"), nullptr);
+  EXPECT_EQ(Tools()->Moves(), 0);
+  EXPECT_EQ(Tools()->Hints(), 0);
+  const float before = At(3, 5)->angle;
+  Tap(3, 5);
+  t.Frames(40);
+  EXPECT_NE(At(3, 5)->angle, before) << "unlocked by the restart";
+  EXPECT_EQ(Tools()->Moves(), 1);
 }
 
 TEST_F(BoardToolsTest, AHintWaitsForItsPaymentAndGoesToTheBoardStillThere) {
@@ -256,6 +335,52 @@ TEST_F(BoardToolsTest, APassKeepsItsMovesOnlyWhenFewerThanThoseKept) {
     EXPECT_EQ(Tools()->Summary(), std::to_string(c.moves) + " moves \u2014 best possible " +
                                       std::to_string(Tools()->Fewest()));
     EXPECT_EQ(Prefs::Current().GetInt(key, -1), c.after) << "kept " << c.kept;
+  }
+}
+
+TEST_F(BoardToolsTest, APassKeepsItsHintsOnlyWhenFewerThanThoseKeptAndNoPerfectPassWithAHint) {
+  const struct {
+    int kept;  // -1: none kept yet
+    int after;
+  } cases[] = {{-1, 1}, {0, 0}, {1, 1}, {4, 1}};
+  const std::string key = BoardTools::HintsKey("test", 1), perfect = BoardTools::PerfectKey("test", 1);
+  EXPECT_EQ(key, "hints_test_1");
+  EXPECT_EQ(perfect, "perfect_test_1");
+  for (const auto& c : cases) {
+    Prefs::Current().DeleteKey(key);
+    if (c.kept >= 0) Prefs::Current().SetInt(key, c.kept);
+    LoadColumn();
+    SetAngle(3, 5, 0);
+    Tap(3, 2);
+    Tools()->Hint();  // (3, 5): the water reaches the drain
+    t.Frames(40);
+    ASSERT_TRUE(party->over);
+    EXPECT_EQ(Tools()->Summary(), "2 moves, 1 hint \u2014 best possible " + std::to_string(Tools()->Fewest()));
+    EXPECT_EQ(Prefs::Current().GetInt(key, -1), c.after) << "kept " << c.kept;
+    EXPECT_FALSE(Prefs::Current().HasKey(perfect));
+  }
+}
+
+// What the level-complete panel reads of a pass.
+TEST(BoardToolsSummary, TheMovesTheHintsAmongThemAndTheFewestPossible) {
+  const struct {
+    int moves, hints, fewest;
+    const char* summary;
+    bool perfect;
+  } cases[] = {
+      {14, 2, 11, "14 moves, 2 hints \u2014 best possible 11", false},
+      {11, 0, 11, "11 moves \u2014 best possible 11", true},
+      {12, 0, 11, "12 moves \u2014 best possible 11", false},
+      {1, 1, 1, "1 move, 1 hint \u2014 best possible 1", false},
+      {1, 0, 1, "1 move \u2014 best possible 1", true},
+      {0, 0, 0, "0 moves \u2014 best possible 0", true},
+      {5, 5, 5, "5 moves, 5 hints \u2014 best possible 5", false},
+      {3, 0, -1, "3 moves", false},  // a board no route solves
+      {3, 1, -1, "3 moves, 1 hint", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BoardTools::Summary(c.moves, c.hints, c.fewest), c.summary);
+    EXPECT_EQ(BoardTools::IsPerfect(c.moves, c.hints, c.fewest), c.perfect) << c.summary;
   }
 }
 

@@ -1,8 +1,8 @@
 // The board's tools played as a player plays them, headless, on beginner 1:
 // undo puts a tapped tile back, restart lays the start out again, a hint
-// turns a path tile into place whether or not the ad network has a rewarded
-// ad to show, and the level-complete panel shows the moves against the
-// fewest possible, which the progress keeps.
+// turns a tile, a move, whether or not the ad network has a rewarded ad to
+// show (HintsFlowTest: which tile, and what follows), and the level-complete
+// panel shows the moves against the fewest possible, which the progress keeps.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -63,17 +63,7 @@ TEST(BoardToolsFlow, UndoPutsATappedTileBackAndRestartLaysTheStartOutAgain) {
   EXPECT_FALSE(run.Logged("interstitial")) << "a restart shows no ad\n" << run.log;
 }
 
-// The first tile of the solved path, from the source, a tap or more away from its place.
-Cell FirstOutOfPlace(const Level& level, const Board& board) {
-  for (Cell c : TracePath(level))
-    if (TileRules::TapsToSolve(level.grid[c.dy][c.dx], OnEnd(level, c), board.angles.at({c.dx, c.dy})) != 0) return c;
-  ADD_FAILURE() << "every path tile is in place";
-  return {-1, -1};
-}
-
-TEST(BoardToolsFlow, AHintTurnsThePathTileNearestTheSourceIntoPlaceWithOrWithoutARewardedAd) {
-  WorldBeginner pack;
-  const Level& level = *pack.Get(1);
+TEST(BoardToolsFlow, AHintTurnsOneTileAndIsAMoveWithOrWithoutARewardedAd) {
   const struct {
     const char* name;
     const char* ads;
@@ -91,16 +81,16 @@ TEST(BoardToolsFlow, AHintTurnsThePathTileNearestTheSourceIntoPlaceWithOrWithout
     ASSERT_EQ(run.Run(c.ads), 0) << run.stderrText;
     const Board before = ReadBoard(run.Json("before.json"));
     const Board after = ReadBoard(run.Json("after.json"));
-    const Cell hinted = FirstOutOfPlace(level, before);
     EXPECT_EQ(Named(run.Json("before.json"), "AdBadge")["active"], c.badge);
     EXPECT_TRUE(run.Logged(c.paid)) << run.log;
-    EXPECT_TRUE(run.Logged("hint: tile [" + std::to_string(hinted.dx) + "," + std::to_string(hinted.dy) + "]"))
-        << run.log;
-    EXPECT_EQ(TileRules::TapsToSolve(level.grid[hinted.dy][hinted.dx], OnEnd(level, hinted), after.angles.at({hinted.dx, hinted.dy})), 0);
+    std::smatch hinted;
+    ASSERT_TRUE(std::regex_search(run.log, hinted, std::regex(R"(hint: tile \[(\d),(\d)\])"))) << run.log;
+    const std::pair<int, int> cell{std::stoi(hinted[1]), std::stoi(hinted[2])};
+    EXPECT_NE(after.angles.at(cell), before.angles.at(cell));
     int turned = 0;
-    for (auto [cell, angle] : after.angles) turned += angle != before.angles.at(cell);
+    for (auto [at, angle] : after.angles) turned += angle != before.angles.at(at);
     EXPECT_EQ(turned, 1);
-    EXPECT_EQ(Named(run.Json("after.json"), "Moves")["text"], "Moves 0") << "a hint is no move";
+    EXPECT_EQ(Named(run.Json("after.json"), "Moves")["text"], "Moves 1") << "a hint is a move";
   }
 }
 

@@ -49,13 +49,20 @@ std::map<std::string, std::string> PackCounts(GameRun& run) {
 
 TEST(ProgressCarry, ThePacksShowTheSameAfterExportAndImport) {
   GameRun from("progress-from"), to("progress-to");
-  WriteFile(from, kStore, R"({"best_passed_beginner": 41, "best_passed_hard": 7, "mute": 1, "xtimer": 3})");
+  WriteFile(from, kStore,
+            R"({"best_passed_beginner": 41, "best_passed_hard": 7, "moves_hard_3": 12, "hints_hard_3": 2,
+                "perfect_beginner_9": 1, "mute": 1, "xtimer": 3})");
   const std::string file = from.Path("progress.json");
   ASSERT_EQ(Progress(from, "--export-progress", file), 0) << from.stderrText;
-  EXPECT_EQ(nlohmann::json::parse(from.Read("progress.json")),
-            (nlohmann::json{{"best_passed_beginner", 41}, {"best_passed_hard", 7}}));
+  const nlohmann::json carried{{"best_passed_beginner", 41},
+                               {"best_passed_hard", 7},
+                               {"moves_hard_3", 12},
+                               {"hints_hard_3", 2},
+                               {"perfect_beginner_9", 1}};
+  EXPECT_EQ(nlohmann::json::parse(from.Read("progress.json")), carried);
 
   ASSERT_EQ(Progress(to, "--import-progress", file), 0) << to.stderrText;
+  EXPECT_EQ(to.Json(kStore), carried);
   const auto shown = PackCounts(to);
   EXPECT_EQ(shown, PackCounts(from));
   EXPECT_EQ(shown.size(), 4u);
@@ -67,18 +74,23 @@ TEST(ProgressCarry, AnImportNeverLowersAndLeavesOtherSettingsAlone) {
   GameRun run("progress-merge");
   WriteFile(run, kStore,
             R"({"best_passed_beginner": 50, "best_passed_medium": 1, "moves_beginner_1": 30, "moves_beginner_2": 5,
-                "mute": 1})");
+                "hints_beginner_1": 4, "hints_beginner_2": 0, "perfect_beginner_2": 1, "mute": 1})");
   WriteFile(run, "older.json",
             R"({"best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2, "moves_beginner_1": 12,
-                "moves_beginner_2": 9})");
+                "moves_beginner_2": 9, "hints_beginner_1": 1, "hints_beginner_2": 3, "perfect_beginner_1": 1,
+                "perfect_beginner_2": 0})");
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
   const std::string merged = run.Read(kStore);
-  // The higher level passed, the fewer moves.
+  // The higher level passed, the fewer moves and hints, a perfect pass once made.
   EXPECT_EQ(nlohmann::json::parse(merged), (nlohmann::json{{"best_passed_beginner", 50},
                                                            {"best_passed_medium", 5},
                                                            {"best_passed_extra", 2},
                                                            {"moves_beginner_1", 12},
                                                            {"moves_beginner_2", 5},
+                                                           {"hints_beginner_1", 1},
+                                                           {"hints_beginner_2", 0},
+                                                           {"perfect_beginner_1", 1},
+                                                           {"perfect_beginner_2", 1},
                                                            {"mute", 1}}));
   // Nothing left to gain: the store is not even written again (the same
   // file, untouched since, with the same bytes).
@@ -134,6 +146,12 @@ TEST(ProgressCarry, AMalformedFileIsRefusedWithTheReasonAndTheStoreUntouched) {
       {"a boolean", R"({"best_passed_beginner": true})", "value of \"best_passed_beginner\" is not an integer"},
       {"out of range", R"({"best_passed_beginner": 4294967296})", "value of \"best_passed_beginner\" is out of range"},
       {"negative", R"({"best_passed_hard": -2})", "value of \"best_passed_hard\" is negative"},
+      {"negative hints", R"({"hints_hard_2": -1})", "value of \"hints_hard_2\" is negative"},
+      {"fractional hints", R"({"hints_hard_2": 1.5})", "value of \"hints_hard_2\" is not an integer"},
+      {"hints past the pack's end", R"({"hints_hard_801": 1})", "\"hints_hard_801\" is not a progress key"},
+      {"perfect as a string", R"({"perfect_medium_3": "1"})", "value of \"perfect_medium_3\" is not an integer"},
+      {"perfect twice over", R"({"perfect_medium_3": 2})", "value of \"perfect_medium_3\" is 2, not 0 or 1"},
+      {"negative perfect", R"({"perfect_medium_3": -1})", "value of \"perfect_medium_3\" is negative"},
       {"a setting", R"({"best_passed_hard": 2, "mute": 1})", "\"mute\" is not a progress key"},
       {"an unknown pack", R"({"best_passed_expert": 2})", "\"best_passed_expert\" is not a progress key"},
       {"past the pack's end", R"({"best_passed_beginner": 5000})",

@@ -333,6 +333,11 @@ TEST(Prefs, TwoStoresOnOneFolderNeverLoseOrLowerEachOthersProgress) {
   b.SetInt("moves_hard_4", 20);
   b.SetInt("moves_hard_5", 8);
   a.SetInt("moves_hard_5", 9);
+  // So do a level's fewest hints, and its perfect pass once made.
+  a.SetInt("hints_hard_4", 2);
+  b.SetInt("hints_hard_4", 3);
+  a.SetInt("perfect_hard_5", 1);
+  b.SetInt("perfect_hard_5", 0);
   for (Prefs* p : {&b}) {
     EXPECT_EQ(p->GetInt("best_passed_beginner"), 12);
     EXPECT_EQ(p->GetInt("volume"), 7);
@@ -342,9 +347,11 @@ TEST(Prefs, TwoStoresOnOneFolderNeverLoseOrLowerEachOthersProgress) {
   c.Open(dir.path.string());
   EXPECT_EQ(c.Values(), (std::map<std::string, int>{{"best_passed_beginner", 12},
                                                     {"best_passed_medium", 3},
+                                                    {"hints_hard_4", 2},
                                                     {"moves_hard_4", 10},
                                                     {"moves_hard_5", 8},
                                                     {"mute", 0},
+                                                    {"perfect_hard_5", 1},
                                                     {"volume", 7}}));
 }
 

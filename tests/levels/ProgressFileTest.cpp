@@ -46,6 +46,17 @@ TEST(ProgressFile, CarriesTheProgressKeysOnly) {
       {"moves_hard_07", 9, false},
       {"moves_hard_x", 9, false},
       {"moves_hard", 9, false},
+      {"hints_medium_1", 0, true},  // a pass with no hint
+      {"hints_extra_1100", 7, true},
+      {"hints_medium_1", -1, false},
+      {"hints_hard_801", 1, false},
+      {"hints_hard_07", 1, false},
+      {"perfect_medium_1", 1, true},
+      {"perfect_medium_1", 0, true},
+      {"perfect_medium_1", 2, false},  // perfect or not
+      {"perfect_medium_1", -1, false},
+      {"perfect_beginner_801", 1, false},
+      {"perfect_", 1, false},
       {"mute", 1, false},
       {"fx_mute", 1, false},
       {"HasBeenAskedToRate", 1, false},
@@ -59,17 +70,25 @@ TEST(ProgressFile, CarriesTheProgressKeysOnly) {
 }
 
 TEST(ProgressFile, AnImportKeepsTheBetterRecordOfEachKey) {
-  const ProgressFile::Entries stored = {
-      {"best_passed_beginner", 40}, {"best_passed_medium", 3}, {"moves_hard_2", 12}, {"moves_hard_3", 8}, {"mute", 1}};
+  const ProgressFile::Entries stored = {{"best_passed_beginner", 40}, {"best_passed_medium", 3}, {"moves_hard_2", 12},
+                                        {"moves_hard_3", 8},          {"hints_hard_2", 2},       {"hints_hard_3", 0},
+                                        {"perfect_hard_3", 1},        {"perfect_hard_4", 0},     {"mute", 1}};
   const ProgressFile::Entries incoming = {
       {"best_passed_beginner", 10},  // lower: kept as stored
       {"best_passed_medium", 9},     // higher: taken
       {"best_passed_hard", 1},       // new: taken
       {"moves_hard_2", 10},          // fewer moves: taken
       {"moves_hard_3", 20},          // more moves: kept as stored
+      {"hints_hard_2", 1},           // fewer hints: taken
+      {"hints_hard_3", 4},           // more hints: kept as stored
+      {"perfect_hard_3", 0},         // a perfect pass stays
+      {"perfect_hard_4", 1},         // and is taken
   };
-  EXPECT_EQ(ProgressFile::Gains(stored, incoming),
-            (ProgressFile::Entries{{"best_passed_hard", 1}, {"best_passed_medium", 9}, {"moves_hard_2", 10}}));
+  EXPECT_EQ(ProgressFile::Gains(stored, incoming), (ProgressFile::Entries{{"best_passed_hard", 1},
+                                                                          {"best_passed_medium", 9},
+                                                                          {"hints_hard_2", 1},
+                                                                          {"moves_hard_2", 10},
+                                                                          {"perfect_hard_4", 1}}));
   EXPECT_TRUE(ProgressFile::Gains(stored, stored).empty());
 }
 

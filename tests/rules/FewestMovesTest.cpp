@@ -164,4 +164,82 @@ TEST(FewestMoves, OnSmallBoardsItMatchesEveryOrientationUnderTheRealWalk) {
   EXPECT_GT(severalMoves, 50);
 }
 
+// A held tile never turns: off its route's sides it closes that route.
+TEST(FewestMoves, AHeldTileIsCrossedOnlyAsItLies) {
+  TurnBoard column = Column(2, 0);  // every straight across
+  TurnBoard detour = Column(1, 0);  // as in the test above: its one route is the detour, 2 moves
+  const int detourTiles[][3] = {{1, 7, 2}, {2, 7, 0}, {2, 6, 1}, {2, 5, 1}, {2, 4, 1},
+                                {2, 3, 1}, {2, 2, 1}, {2, 1, 1}, {2, 0, 2}, {1, 0, 0}};
+  for (const auto& d : detourTiles) {
+    const size_t cell = static_cast<size_t>(Cell(d[0], d[1]));
+    detour.shape[cell] = d[1] == 7 || d[1] == 0 ? Shape::Bend : Shape::Line;
+    detour.turn[cell] = d[2];
+  }
+  const struct {
+    const char* name;
+    TurnBoard board;
+    std::vector<int> held;
+    int moves;
+  } cases[] = {
+      {"nothing held", column, {}, 8},
+      {"a held straight across the only route", column, {Cell(2, 4)}, -1},
+      {"a held tile in place on the detour", detour, {Cell(2, 5)}, 2},
+      {"a held tile off its place on the detour", detour, {Cell(2, 0)}, -1},
+  };
+  for (const auto& c : cases) {
+    FewestMoves::Board b = c.board.Sides();
+    for (int cell : c.held) b.held[static_cast<size_t>(cell)] = true;
+    EXPECT_EQ(FewestMoves::Count(b), c.moves) << c.name;
+    const FewestMoves::Route route = FewestMoves::Cheapest(b);
+    EXPECT_EQ(route.moves, c.moves) << c.name;
+    EXPECT_EQ(route.steps.empty(), c.moves < 0) << c.name;
+  }
+}
+
+// The turn (0 to 3) at which `shape` opens `sides`, or -1.
+int TurnFor(Shape shape, int sides) {
+  for (int t = 0; t < 4; ++t)
+    if (OpenSidesAtTurn(shape, t) == sides) return t;
+  return -1;
+}
+
+// What hints do: lay the first tile of a cheapest route that is not in place,
+// hold it, look again. Each such step is one move fewer, and the steps alone
+// pass the board in the fewest moves it had.
+TEST(FewestMoves, TheCheapestRouteLaidATileAtATimeAndHeldPassesInTheFewestMoves) {
+  constexpr unsigned kSeed = 20270104;
+  std::mt19937 rng(kSeed);
+  int laid = 0;
+  for (int i = 0; i < 150; ++i) {
+    TurnBoard b = SmallBoard(rng, 10);
+    const int fewest = FewestMoves::Count(b.Sides());
+    std::array<bool, kCells> held{};
+    int steps = 0;
+    for (int left = fewest; left > 0; --left, ++steps) {
+      FewestMoves::Board sides = b.Sides();
+      sides.held = held;
+      const FewestMoves::Route route = FewestMoves::Cheapest(sides);
+      ASSERT_EQ(route.moves, left) << "board " << i << ", step " << steps;
+      ASSERT_EQ(route.steps.front().cell, b.SourceCell()) << "board " << i;
+      ASSERT_EQ(route.steps.back().cell, b.drain) << "board " << i;
+      int out = 0;
+      for (const FewestMoves::Step& s : route.steps) out += b.Open(s.cell) != s.sides;
+      ASSERT_EQ(out, left) << "board " << i << ", step " << steps;
+      for (const FewestMoves::Step& s : route.steps) {
+        if (b.Open(s.cell) == s.sides) continue;
+        const size_t cell = static_cast<size_t>(s.cell);
+        b.turn[cell] = TurnFor(b.shape[cell], s.sides);
+        held[cell] = true;
+        break;
+      }
+    }
+    EXPECT_EQ(steps, std::max(fewest, 0)) << "board " << i;
+    if (fewest >= 0) {
+      EXPECT_TRUE(MovesCheck::Passes(b)) << "seed " << kSeed << ", board " << i;
+    }
+    laid += steps;
+  }
+  EXPECT_GT(laid, 150);
+}
+
 }  // namespace

@@ -50,7 +50,9 @@ TEST_F(GameTopBar, EachToolIsOnOnlyWhileItCanDoSomething) {
   EXPECT_EQ(MovesText(), "Moves 1") << "an undo is no move";
   TapObject("HintButton");  // no rewarded ad here: the hint is free
   t.Frames(40);
-  EXPECT_EQ(BoardTools::Current()->UndoSteps(), 1u);
+  EXPECT_EQ(MovesText(), "Moves 2") << "a hint is a move";
+  EXPECT_EQ(BoardTools::Current()->UndoSteps(), 0u);
+  EXPECT_FALSE(On("UndoButton")) << "undo never takes back a hint";
   TapObject("RestartButton");
   t.Frames(70);
   EXPECT_EQ(interstitials, 0) << "a restart shows no ad";

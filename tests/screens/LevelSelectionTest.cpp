@@ -66,17 +66,25 @@ Look LookOf(GameObject* b) {
 }
 
 TEST_F(LevelGrid, PassedOpenAndLockedLevelsReadApartWithoutTheirColours) {
+  Prefs::Current().SetInt("perfect_beginner_4", 1);
+  Prefs::Current().SetInt("perfect_beginner_5", 0);
   Open("beginner", 5);
   const struct {
     int lvl;
-    const char* badge;  // the one badge shown, or none
-  } cases[] = {{5, "check_badge"}, {6, nullptr}, {7, "lock_badge"}};
+    std::vector<std::string> badges;  // those shown, in the order of the button's children
+  } cases[] = {{4, {"check_badge", "perfect_badge"}}, {5, {"check_badge"}}, {6, {}}, {7, {"lock_badge"}}};
   for (auto& c : cases) {
     std::vector<std::string> shown;
     for (GameObject* child : ButtonOf(c.lvl)->Children())
       if (auto* image = child->GetBehaviour<Image>(); image && child->ActiveSelf()) shown.push_back(image->Sprite());
-    EXPECT_EQ(shown, c.badge ? std::vector<std::string>{c.badge} : std::vector<std::string>{}) << c.lvl;
+    EXPECT_EQ(shown, c.badges) << c.lvl;
   }
+  // The perfect badge comes after the others: the lock and the check keep their places.
+  EXPECT_EQ(ButtonOf(4)->Child(1)->Name(), "Lock");
+  EXPECT_EQ(ButtonOf(4)->Child(2)->Name(), "Check");
+  EXPECT_EQ(ButtonOf(4)->Child(3)->Name(), "PerfectBadge");
+  Prefs::Current().DeleteKey("perfect_beginner_4");
+  Prefs::Current().DeleteKey("perfect_beginner_5");
 }
 
 TEST_F(LevelGrid, EveryLevelHasANumberedButtonMarkedByTheProgress) {

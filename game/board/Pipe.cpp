@@ -385,7 +385,8 @@ void Pipe::SetHintLocked(bool locked) {
   }
   // A press under way is dropped; the hint's own turn sets the tile.
   dragging = false;
-  heldLong = false;
+  leftTapDistance = false;
+  SetArmed(false);
   angleWithFingerWhenStartDragging.reset();
   // At the cell's lower right corner, upright, once the tile has turned to its angle.
   GameObject* lock = e.InstantiateUnder("HintLock", &gameObject());

@@ -145,11 +145,12 @@ TEST(KeysOnTop, AFullScreenAdClosesByEscapeEnterOrSpaceOnceItsCloseButtonShows) 
 
     const json shown = run.Json("shown.json");
     const json* button = Find(shown, kButton);
-    ASSERT_TRUE(button) << "no " << kButton;
-    ASSERT_TRUE(button->contains("target"));
-    EXPECT_GE((*button)["target"][2].get<float>(), 96.f);
-    EXPECT_GE((*button)["target"][3].get<float>(), 96.f);
-    EXPECT_TRUE((*button)["interactable"].get<bool>());
+    EXPECT_TRUE(button && button->contains("target")) << "no " << kButton << " with a target";
+    if (button && button->contains("target")) {
+      EXPECT_GE((*button)["target"][2].get<float>(), 96.f);
+      EXPECT_GE((*button)["target"][3].get<float>(), 96.f);
+      EXPECT_TRUE((*button)["interactable"].get<bool>());
+    }
     EXPECT_EQ(FocusIn(shown), kButton);
 
     const json closed = run.Json("closed.json");

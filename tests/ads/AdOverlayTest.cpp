@@ -209,7 +209,10 @@ TEST_F(AdOverlayTest, EachPieceOnScreenIsAnObjectOfTheOverlayInTheDumpForAsLongA
          Tap(Centre(AdOverlay::CloseButtonRect()));
        },
        {"AdOverlay/Banner 40,1180 640x100"}},
-      {"the banner is tapped", [&] { Tap({360, 1230}); },
+      {"the banner is tapped",
+       [&] {
+         Tap({360, 1230});
+       },
        {"AdOverlay/Banner 40,1180 640x100", "AdOverlay/BannerPage 0,0 720x1280"}},
       {"its page is closed", [&] { Back(); }, {"AdOverlay/Banner 40,1180 640x100"}},
   };

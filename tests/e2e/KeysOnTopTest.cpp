@@ -68,7 +68,14 @@ struct OnTop {
   std::string top;   // its path
   // After back: the path that is gone ("" when back is not tried), and the one still there.
   std::string goneAfterBack, stillAfterBack;
+  bool undoesAfterBack = false;  // the board on top again: Ctrl+Z takes its move back
 };
+
+int UndoSteps(const json& dump) {
+  for (auto& o : dump["objects"])
+    if (o["name"] == "Party") return o["undoSteps"].get<int>();
+  return -1;
+}
 
 // The script that solves level five, from a run that looks at its board.
 std::string SolveLevelFive(const std::string& prefs) {
@@ -85,7 +92,7 @@ TEST(KeysOnTop, NoKeyReachesTheBoardOrScreenBehindWhatIsShownAndBackClosesOnlyIt
   const std::string solved = SolveLevelFive(fifth) + "wait 200\n";  // the panel, and the rate dialog over it
   const OnTop cases[] = {
       {"settings", "--ads fill=0", "", kToLevelOne + kOneMove + "tap-object SettingsButton\nwait 60\n",
-       "Canvas/SettingsPanel", "Canvas/SettingsPanel", "Board"},
+       "Canvas/SettingsPanel", "Canvas/SettingsPanel", "Board", true},
       {"dialog", "--ads fill=0", fifth, solved, "Canvas/YesNoDialog", "Canvas/YesNoDialog", "Canvas/GameOverPanel"},
       {"panel", "--ads fill=0", fifth, solved + "key back\nwait 30\n", "Canvas/GameOverPanel", "", ""},
       // The rewarded ad a hint asks for, keyed before its close button shows:
@@ -100,7 +107,8 @@ TEST(KeysOnTop, NoKeyReachesTheBoardOrScreenBehindWhatIsShownAndBackClosesOnlyIt
     std::string script = c.open + "dump " + run.Path("before.json") + "\n";
     for (size_t i = 0; i < kKeys.size(); ++i)
       script += "key " + kKeys[i] + "\nwait 2\ndump " + run.Path("key" + std::to_string(i) + ".json") + "\n";
-    script += "key back\nwait 40\ndump " + run.Path("back.json") + "\n";
+    script += "key back\nwait 40\ndump " + run.Path("back.json") + "\nkey ctrl+z\nwait 30\ndump " +
+              run.Path("undone.json") + "\n";
     run.WriteScript(script);
     ASSERT_EQ(run.Run(c.args + " --seed 11"), 0) << run.stderrText;
     const json before = run.Json("before.json");
@@ -120,6 +128,10 @@ TEST(KeysOnTop, NoKeyReachesTheBoardOrScreenBehindWhatIsShownAndBackClosesOnlyIt
         EXPECT_FALSE(Find(back, c.goneAfterBack)) << "back left " << c.goneAfterBack;
       }
       EXPECT_TRUE(Find(back, c.stillAfterBack)) << "back closed " << c.stillAfterBack << " too";
+    }
+    if (c.undoesAfterBack) {
+      EXPECT_EQ(UndoSteps(before), 1);
+      EXPECT_EQ(UndoSteps(run.Json("undone.json")), 0) << "Ctrl+Z did not reach the board on top";
     }
   }
 }

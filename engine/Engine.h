@@ -144,6 +144,10 @@ class Engine {
     return false;
   }
   const std::vector<KeyPress>& KeysPressedThisFrame() const { return m_input.KeysPressed(); }
+  // Whether keys reach `object` now: it is one of the keyboard's stops, with
+  // nothing over it. A shortcut's listener asks this first, so a panel, a
+  // dialog or an ad shown over it keeps the keys.
+  bool KeysReach(GameObject& object) const { return m_input.Focus().Reaches(object); }
   Camera* MainCamera() const;
   // Through the main camera's view (without one: 100 canvas units a world
   // unit, the world's origin in the middle of the screen).

@@ -7,6 +7,7 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/InputRouter.h"
+#include "engine/ScrollView.h"
 #include "engine/Selectable.h"
 
 namespace {
@@ -23,6 +24,13 @@ bool IsSelfOrDescendant(const GameObject* o, const GameObject* ancestor) {
 }
 
 Vec2 Middle(const RectF& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// The scroll view an object lies in, if any.
+ScrollView* ScrollViewOf(GameObject* o) {
+  for (; o; o = o->Parent())
+    if (auto* view = o->GetBehaviour<ScrollView>()) return view;
+  return nullptr;
+}
 
 // A box's outline `width` wide, drawn just outside `r`.
 void Outline(Renderer& renderer, const RectF& r, float width, Color c) {
@@ -59,10 +67,14 @@ std::optional<KeyboardFocus::Stop> KeyboardFocus::StopOf(GameObject& o) const {
   auto reached = [&](const RectF& r) { return IsSelfOrDescendant(m_router.ReachedAt(Middle(r)), &o); };
   if (auto* s = o.GetBehaviour<Selectable>(); s && s->interactable())
     if (auto target = m_router.TargetOf(o); target && reached(*target))
-      return Stop{&o, m_engine.DrawnRectOf(o).value_or(*target), nullptr};
-  for (auto& b : o.Behaviours())
+      return Stop{&o, m_engine.DrawnRectOf(o).value_or(*target), nullptr, nullptr};
+  for (auto& b : o.Behaviours()) {
     if (auto* taker = dynamic_cast<KeyTaker*>(b.get()))
-      if (auto rect = taker->FocusRect(); rect && reached(*rect)) return Stop{&o, *rect, taker};
+      if (auto rect = taker->FocusRect(); rect && reached(*rect)) return Stop{&o, *rect, taker, nullptr};
+    if (auto* pressable = dynamic_cast<KeyPressable*>(b.get()))
+      if (auto target = m_router.TargetOf(o); target && reached(*target))
+        return Stop{&o, m_engine.DrawnRectOf(o).value_or(*target), nullptr, pressable};
+  }
   return std::nullopt;
 }
 
@@ -97,6 +109,73 @@ void KeyboardFocus::FocusOn(const Stop& stop) {
   ShowFrame(stop.taker ? stop.taker->FocusRect().value_or(stop.rect) : stop.rect);
 }
 
+std::optional<KeyboardFocus::Stop> KeyboardFocus::Toward(const Stop& from, ::Key key,
+                                                         const std::vector<Stop>& stops) const {
+  const bool rows = key == Key::Up || key == Key::Down;  // to another row, else along this one
+  const float sign = key == Key::Up || key == Key::Left ? -1.f : 1.f;
+  const Vec2 here = Middle(from.rect);
+  struct Way {
+    float along, across;
+  };
+  auto way = [&](const Stop& s) -> std::optional<Way> {
+    if (s.object == from.object) return std::nullopt;
+    const Vec2 m = Middle(s.rect);
+    const float dx = m.x - here.x, dy = m.y - here.y;
+    const Way w{sign * (rows ? dy : dx), std::fabs(rows ? dx : dy)};
+    if (rows ? w.along <= kRowSlack : (w.along <= 0 || w.across > kRowSlack)) return std::nullopt;
+    return w;
+  };
+  // The nearest row that way first (for Left and Right: this row), then in it
+  // the stop nearest across; a tie goes to the first in reading order.
+  float nearest = INFINITY;
+  for (const Stop& s : stops)
+    if (auto w = way(s)) nearest = std::min(nearest, w->along);
+  std::optional<Stop> best;
+  float bestScore = INFINITY;
+  for (const Stop& s : stops) {
+    auto w = way(s);
+    if (!w || (rows && w->along > nearest + kRowSlack)) continue;
+    const float score = rows ? w->across : w->along;
+    if (score < bestScore) {
+      bestScore = score;
+      best = s;
+    }
+  }
+  return best;
+}
+
+std::optional<float> KeyboardFocus::ScrollToward(const Stop& from, ::Key key) {
+  if (key != Key::Up && key != Key::Down) return std::nullopt;
+  ScrollView* view = ScrollViewOf(from.object);
+  GameObject* content = view ? static_cast<GameObject*>(view->content) : nullptr;
+  GameObject* port = view ? static_cast<GameObject*>(view->viewport) : nullptr;
+  if (!content || !port) return std::nullopt;
+  GameObject* item = from.object;
+  while (item && item->Parent() != content) item = item->Parent();
+  if (!item) return std::nullopt;
+  // The next row of items that way, in sight or not (the view switches off
+  // those wholly out of it).
+  const float sign = key == Key::Up ? -1.f : 1.f;
+  const float here = Engine::CanvasToScreen(item->Position()).y;
+  std::optional<float> step;
+  for (GameObject* other : content->Children()) {
+    const float along = sign * (Engine::CanvasToScreen(other->Position()).y - here);
+    if (along > kRowSlack && (!step || along < *step)) step = along;
+  }
+  if (!step) return std::nullopt;
+  // Scrolled so that the row's items, as tall as this one, are wholly in sight.
+  const float portMiddle = Engine::CanvasToScreen(port->Position()).y;
+  const RectF next{from.rect.x, from.rect.y + sign * *step, from.rect.w, from.rect.h};
+  const float by = key == Key::Down ? next.y + next.h - (portMiddle + view->viewportSize.y / 2)
+                                    : next.y - (portMiddle - view->viewportSize.y / 2);
+  if (sign * by <= 0) return std::nullopt;  // already in sight: nothing to scroll
+  const float before = view->ScrollOffset();
+  view->SetScrollOffset(before + by);
+  const float moved = view->ScrollOffset() - before;
+  if (moved == 0) return std::nullopt;
+  return moved;
+}
+
 void KeyboardFocus::Key(const KeyPress& key) {
   if (key.ctrl || key.alt) return;  // shortcuts, for whoever listens
   GameObject* focused = m_focused;
@@ -123,6 +202,8 @@ void KeyboardFocus::Key(const KeyPress& key) {
       if (current->taker) {
         current->taker->OnKey(key);
         FocusOn(*current);
+      } else if (current->pressable) {
+        current->pressable->PressByKey();
       } else if (auto* s = current->object->GetBehaviour<Selectable>()) {
         s->Submit();
       }
@@ -130,18 +211,35 @@ void KeyboardFocus::Key(const KeyPress& key) {
     case Key::Up:
     case Key::Down:
     case Key::Left:
-    case Key::Right:
+    case Key::Right: {
       if (current && current->taker) {
         current->taker->OnKey(key);
         FocusOn(*current);
         return;
       }
-      for (const Stop& s : Stops())
-        if (s.taker) {
-          FocusOn(s);
-          return;
+      const std::vector<Stop> stops = Stops();
+      if (!current) {
+        // Nothing focused yet: the board where there is one, else the first stop.
+        auto taker = std::find_if(stops.begin(), stops.end(), [](const Stop& s) { return s.taker != nullptr; });
+        if (taker != stops.end())
+          FocusOn(*taker);
+        else if (!stops.empty())
+          FocusOn(stops.front());
+        return;
+      }
+      std::optional<Stop> next = Toward(*current, key.key, stops);
+      // In a scroll view its own next row comes first, scrolled into sight,
+      // before anything outside it.
+      ScrollView* view = ScrollViewOf(current->object);
+      if (view && (!next || ScrollViewOf(next->object) != view))
+        if (auto moved = ScrollToward(*current, key.key)) {
+          Stop from = *current;
+          from.rect.y -= *moved;  // the items went up by that much
+          next = Toward(from, key.key, Stops());
         }
+      if (next) FocusOn(*next);
       return;
+    }
     default: return;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "game/ads/AdCloseButton.h"
 #include "game/ads/AdOverlayPiece.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 
@@ -12,11 +13,10 @@ namespace {
 
 const Color kCream = Color::Hex(0xFFF4E0);
 const Color kBrown = Color::Hex(0x7A3B22);
-const Color kClose = Color::Hex(0xBE3939);
 const Color kNight = Color::Hex(0x0B1026);
 const Color kDim = Color::Hex(0xFFF4E0, 0.7f);
 
-constexpr float kCloseSize = 88.f;
+constexpr float kCloseSize = 96.f;  // as large as every other control's target
 constexpr Vec2 kCloseCentre{652.f, 76.f};
 constexpr RectF kCard{60.f, 190.f, 600.f, 760.f};
 // The red button drawn in the card picture, in card units (600 x 760).
@@ -123,6 +123,14 @@ void AdOverlay::SyncPieces() {
     o->SetLocalPosition({p.rect.x + p.rect.w / 2 - Engine::kCanvasWidth / 2,
                          Engine::kCanvasHeight / 2 - (p.rect.y + p.rect.h / 2), 0});
     o->AddBehaviour<AdOverlayPiece>(p.rect);
+    if (p.name == "FullScreen") {
+      GameObject* close = e.CreateObject("CloseButton", o);
+      const RectF r = CloseButtonRect();
+      close->SetLocalPosition(
+          {r.x + r.w / 2 - Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2 - (r.y + r.h / 2), 0});
+      close->AddBehaviour<AdCloseButton>(m_network);
+      close->AddBehaviour<AdCloseControl>(m_network);
+    }
     m_pieceObjects.push_back(o);
   }
   m_shownPieces = std::move(now);
@@ -190,9 +198,10 @@ bool AdOverlay::HandleInput(const InputEvent& e) {
       }
       return press != Press::None || covered;
     }
-    case T::Wheel:
-    case T::Key:  // the keys play the game, not what covers it
-      return covered;
+    case T::Wheel: return covered;
+    case T::Key:
+      if (shown) return FullScreenKey(e.keyPress);
+      return covered;  // the keys play the game, not what covers it
     case T::SecondaryClick:
       return covered || BannerAt(e.pos).has_value();
     case T::Back:
@@ -211,6 +220,22 @@ bool AdOverlay::HandleInput(const InputEvent& e) {
   }
 }
 
+bool AdOverlay::FullScreenKey(const KeyPress& key) {
+  if (key.ctrl || key.alt) return true;  // shortcuts of the game under it (Alt+Enter is the window's)
+  switch (key.key) {
+    case Key::Enter:
+    case Key::Space:
+      m_network->CloseShownAd();  // as back does: refused, and said so, until the close button shows
+      return true;
+    case Key::Tab: return false;  // to the keyboard's focus: its one stop is the close button
+    default: return true;
+  }
+}
+
+bool AdOverlay::RaycastTarget() const { return m_network->Presentation().has_value() || OpenedBanner().has_value(); }
+
+RectF AdOverlay::ScreenRect() const { return {0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight}; }
+
 void AdOverlay::Draw(Renderer& r) {
   const std::optional<AdPresentation> shown = m_network->Presentation();
   std::optional<BannerState> page;
@@ -228,14 +253,7 @@ void AdOverlay::DrawFullScreen(Renderer& r, const AdPresentation& ad) {
   r.DrawText(Title(ad.format), {188, 66}, Style(30, kCream, true, TextAlign::Left));
   r.DrawText(ad.adUnitId, {188, 100}, Style(20, kDim, false, TextAlign::Left));
 
-  const Vec2 close = kCloseCentre;
-  if (ad.CanClose()) {
-    r.DrawSprite("button_round", close, {kCloseSize, kCloseSize}, 0, kClose);
-    r.DrawSprite("icon_close", {close.x, close.y - 3}, {kCloseSize * 0.7f, kCloseSize * 0.7f}, 0, {1, 1, 1, 1});
-  } else {
-    r.DrawSprite("button_round", close, {kCloseSize, kCloseSize}, 0, kBrown);
-    r.DrawText(std::to_string(CeilSeconds(ad.CloseCountdown())), {close.x, close.y - 3}, Style(40, kCream, true));
-  }
+  // The close button draws itself, above this (AdCloseButton).
 
   r.DrawSprite("ad_card", Centre(kCard), {kCard.w, kCard.h}, 0, {1, 1, 1, 1});
   r.DrawText("Aqueduct", {360, kCard.y + 500}, Style(54, kBrown, true));

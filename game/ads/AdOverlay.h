@@ -8,7 +8,11 @@
 // While a full-screen ad or a banner's page covers the screen, the overlay
 // swallows all input so the game underneath gets none; a press the game took
 // before the ad came up still gets its release (the game's touch capture).
-// Outside a banner, input goes on to the game as usual.
+// Outside a banner, input goes on to the game as usual. On a full-screen ad,
+// back (Escape), Enter and Space close it once its close button shows, and
+// Tab goes on to the keyboard's focus, which finds the close button
+// ("FullScreen/CloseButton", game/ads/AdCloseButton.h) and nothing under the
+// ad: the overlay is then a raycast target over the whole screen.
 //
 // Each piece on screen also has a child object of the overlay's ("Banner",
 // "BannerPage", "FullScreen") for as long as it shows, carrying its rectangle,
@@ -54,6 +58,8 @@ class AdOverlay : public Drawable {
   void OnDestroy() override;
   bool NeedsFrames() const override;
   bool IsUI() const override { return true; }
+  bool RaycastTarget() const override;
+  RectF ScreenRect() const override;
   void Draw(Renderer& renderer) override;
 
   // The engine's input blocker: true when the event was the overlay's.
@@ -63,6 +69,8 @@ class AdOverlay : public Drawable {
   // What the press under way went to; its release is judged by the same.
   enum class Press { None, Game, Ad, Close, Banner, BannerPage, Covered };
 
+  // A key while a full-screen ad is up: true when the overlay took it.
+  bool FullScreenKey(const KeyPress& key);
   void DrawFullScreen(Renderer& renderer, const AdPresentation& ad);
   void DrawBanner(Renderer& renderer, const BannerState& banner);
   void DrawBannerPage(Renderer& renderer, const BannerState& banner);

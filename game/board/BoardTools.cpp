@@ -191,7 +191,11 @@ std::string BoardTools::Summary(int moves, int hints, int fewest) {
 }
 
 void BoardTools::Update() {
-  if (Engine::Current().KeyPressedThisFrame(kUndoKey)) Undo();
+  Engine& e = Engine::Current();
+  if (!e.KeyPressedThisFrame(kUndoKey)) return;
+  // Only while the board is on top: a panel or dialog over it keeps the key.
+  GameObject* board = e.Find("Board");
+  if (board && e.KeysReach(*board)) Undo();
 }
 
 void BoardTools::Refresh() {

@@ -19,9 +19,10 @@
 // Lifecycle: a behaviour on the party's object, added after the Party. The
 // party calls Begin once its tiles are laid, and Passed at each pass; tiles
 // call Moved at the start of each of the player's turns. Update reads the
-// undo key. What the screen shows of it (the "Moves" text, the buttons
-// "UndoButton", "RestartButton" and "HintButton") is found by name after
-// each change; a board without them (the tests') simply has none.
+// undo key while the keys reach the board (nothing shown over it). What the
+// screen shows of it (the "Moves" text, the buttons "UndoButton",
+// "RestartButton" and "HintButton") is found by name after each change; a
+// board without them (the tests') simply has none.
 #include <functional>
 #include <string>
 #include <vector>

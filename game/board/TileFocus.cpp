@@ -6,25 +6,21 @@
 #include "game/board/Pipe.h"
 #include "game/levels/Level.h"
 
-Pipe* TileFocus::Focused() const {
-  if (m_cell)
-    if (Pipe* p = Pipe::GetByDiscreteCoordinate(m_cell->first, m_cell->second)) return p;
-  Pipe* any = nullptr;
+std::optional<std::pair<int, int>> TileFocus::Cell() const {
+  if (m_cell && Pipe::GetByDiscreteCoordinate(m_cell->first, m_cell->second)) return m_cell;
+  std::optional<std::pair<int, int>> any;
   for (int dy = Level::kRows - 1; dy >= 0; --dy)
     for (int dx = 0; dx < Level::kColumns; ++dx)
       if (Pipe* p = Pipe::GetByDiscreteCoordinate(dx, dy)) {
-        if (p->first) {
-          m_cell = {dx, dy};
-          return p;
-        }
-        if (!any) any = p;
+        if (p->first) return std::pair{dx, dy};
+        if (!any) any = std::pair{dx, dy};
       }
-  if (any) m_cell = {any->dx, any->dy};
   return any;
 }
 
 void TileFocus::OnKey(const KeyPress& key) {
-  Pipe* focused = Focused();
+  m_cell = Cell();
+  Pipe* focused = m_cell ? Pipe::GetByDiscreteCoordinate(m_cell->first, m_cell->second) : nullptr;
   if (!focused) return;
   int stepX = 0, stepY = 0;
   switch (key.key) {
@@ -45,9 +41,10 @@ void TileFocus::OnKey(const KeyPress& key) {
 }
 
 std::optional<RectF> TileFocus::FocusRect() const {
-  if (!Focused()) return std::nullopt;
+  const auto cell = Cell();
+  if (!cell) return std::nullopt;
   const Engine& e = Engine::Current();
-  const Vec2 centre = e.WorldToScreen(Pipe::DiscreteToContinuous(m_cell->first, m_cell->second));
+  const Vec2 centre = e.WorldToScreen(Pipe::DiscreteToContinuous(cell->first, cell->second));
   const float side = Pipe::kCellPitch * e.CanvasPerUnit();
   return RectF{centre.x - side / 2, centre.y - side / 2, side, side};
 }

@@ -4,8 +4,9 @@
 // tile as a tap does, Shift+Space (or Shift+Enter) as a right click does.
 //
 // Lifecycle: on the "Board" object. The focus starts on the source's tile
-// (or the first tile there is) when the board first takes a key; tiles are
-// looked up by cell each time, so a rebuilt board needs nothing.
+// (or the first tile there is) when the board first takes a key (until then
+// the frame is only shown there: looking leaves the board as it was); tiles
+// are looked up by cell each time, so a rebuilt board needs nothing.
 #include <optional>
 
 #include "engine/Behaviour.h"
@@ -20,8 +21,8 @@ class TileFocus : public Behaviour, public KeyTaker {
   void DumpFields(nlohmann::json& out) const override;
 
  private:
-  // The focused tile, placing the focus first if it has none yet.
-  Pipe* Focused() const;
+  // The focused tile's cell (dx, dy): the one kept, or where the focus starts.
+  std::optional<std::pair<int, int>> Cell() const;
 
-  mutable std::optional<std::pair<int, int>> m_cell;  // dx, dy
+  std::optional<std::pair<int, int>> m_cell;  // dx, dy
 };

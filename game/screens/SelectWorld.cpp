@@ -22,6 +22,10 @@ void SelectWorld::OnPointerUp() {
   Engine& e = Engine::Current();
   auto* collider = gameObject().GetBehaviour<Collider>();
   if (collider && !collider->Contains(e.ScreenToWorld(e.Pointer().position).xy())) return;
+  Choose();
+}
+
+void SelectWorld::Choose() {
   Intent::world = World::getFromEnum(world);
-  e.LoadScene(SceneName::LevelSelection);
+  Engine::Current().LoadScene(SceneName::LevelSelection);
 }

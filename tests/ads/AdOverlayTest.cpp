@@ -201,14 +201,18 @@ TEST_F(AdOverlayTest, EachPieceOnScreenIsAnObjectOfTheOverlayInTheDumpForAsLongA
          banner->Show();
          interstitial = ShowInterstitial();
        },
-       {"AdOverlay/Banner 40,1180 640x100", "AdOverlay/FullScreen 0,0 720x1280"}},
+       {"AdOverlay/Banner 40,1180 640x100", "AdOverlay/FullScreen 0,0 720x1280",
+        "AdOverlay/FullScreen/CloseButton 604,28 96x96"}},
       {"the interstitial is closed once it may be",
        [&] {
          world.Seconds(1);
          Tap(Centre(AdOverlay::CloseButtonRect()));
        },
        {"AdOverlay/Banner 40,1180 640x100"}},
-      {"the banner is tapped", [&] { Tap({360, 1230}); },
+      {"the banner is tapped",
+       [&] {
+         Tap({360, 1230});
+       },
        {"AdOverlay/Banner 40,1180 640x100", "AdOverlay/BannerPage 0,0 720x1280"}},
       {"its page is closed", [&] { Back(); }, {"AdOverlay/Banner 40,1180 640x100"}},
   };

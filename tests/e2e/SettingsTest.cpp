@@ -268,7 +268,7 @@ TEST(Settings, MoreGamesSaysWhatCameOfTheLink) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(run.Path("opened.txt"));
-    run.WriteScript("wait 240\ntap-object Switches/StoreButton\nwait 3\ndump " + run.Path("toast.json") + "\nquit\n");
+    run.WriteScript("wait 90\ntap-object Switches/StoreButton\nwait 3\ndump " + run.Path("toast.json") + "\nquit\n");
     const std::string environment =
         std::string(*c.mode ? "SDL_AUDIODRIVER=dummy" : "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy") +
         " PATH=" + c.path;

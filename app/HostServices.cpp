@@ -51,7 +51,8 @@ void AddHostServices(PlatformServices& services, Engine& engine, const std::stri
       [backend](const std::string& text) { return backend->SetClipboardText(text); }, PlatformServices::kPackageId);
 
   // Headless runs never start a browser.
-  auto links = std::make_unique<DesktopLinkOpener>(headless ? "" : DesktopLinkOpener::FindOnPath("xdg-open"));
+  auto links = headless ? std::make_unique<DesktopLinkOpener>("", "a run without a window opens no browser")
+                        : std::make_unique<DesktopLinkOpener>();
   DesktopLinkOpener* opener = links.get();
   engine.AddFrameHook([opener](double) { opener->Tick(); });
   services.links = std::move(links);
@@ -60,21 +61,25 @@ void AddHostServices(PlatformServices& services, Engine& engine, const std::stri
   SettingsPanel::applyFullscreen = [&engine](bool on) { engine.SetFullscreen(on); };
   // Its progress row: a backup of today beside the store, and the newest one
   // there brought in (a file copied over from another machine, say).
-  SettingsPanel::exportProgress = [dataDir] {
+  // Each note names the file (or the folder) it speaks of, for a tap to copy.
+  using Note = SettingsPanel::Note;
+  SettingsPanel::exportProgress = [dataDir]() -> Note {
     std::string why;
     const std::string path = ProgressFile::ExportProgressBackup(Prefs::Current(), dataDir, Today(), why);
-    return path.empty() ? "Not saved: " + why : "Saved to " + Shown(path);
+    if (path.empty()) return {"Not saved: " + why, ""};
+    return {"Saved to " + Shown(path), path};
   };
-  SettingsPanel::importProgress = [dataDir]() -> std::string {
+  SettingsPanel::importProgress = [dataDir]() -> Note {
     const std::string path = NewestBackup(dataDir);
-    if (path.empty()) return "No progress-backup-<date>.json in " + Shown(dataDir);
+    if (path.empty()) return {"No progress-backup-<date>.json in " + Shown(dataDir), dataDir};
     ProgressFile::Entries entries;
     std::string why;
-    if (!ProgressFile::Read(path, entries, why)) return "Not loaded: " + why;
+    if (!ProgressFile::Read(path, entries, why)) return {"Not loaded: " + why, path};
     const int better = ProgressFile::Merge(Prefs::Current(), entries);
-    if (better < 0) return "Not loaded: the progress could not be saved";
-    return (better == 0 ? std::string("Nothing better in ")
-                        : "Loaded " + std::to_string(better) + " better records from ") +
-           Shown(path);
+    if (better < 0) return {"Not loaded: the progress could not be saved", path};
+    return {(better == 0 ? std::string("Nothing better in ")
+                         : "Loaded " + std::to_string(better) + " better records from ") +
+                Shown(path),
+            path};
   };
 }

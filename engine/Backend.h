@@ -44,4 +44,8 @@ class Backend {
   virtual bool Fullscreen() const { return false; }
   // False where there is no clipboard.
   virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
+  // What a backend without the desktop's clipboard keeps as its own (a
+  // headless run, for scripts to read back in the dump); null elsewhere,
+  // where the clipboard is the player's and no dump shows it.
+  virtual const std::string* OwnClipboard() const { return nullptr; }
 };

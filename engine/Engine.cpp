@@ -446,9 +446,11 @@ nlohmann::json Engine::Dump() const {
     for (auto& b : o->Behaviours()) b->DumpFields(j);
     objects.push_back(std::move(j));
   }
-  return {{"frame", m_frame},
-          {"scene", m_activeScene},
-          {"time", m_time},
-          {"fullscreen", m_backend.Fullscreen()},
-          {"objects", std::move(objects)}};
+  nlohmann::json dump = {{"frame", m_frame},
+                         {"scene", m_activeScene},
+                         {"time", m_time},
+                         {"fullscreen", m_backend.Fullscreen()},
+                         {"objects", std::move(objects)}};
+  if (const std::string* clipboard = m_backend.OwnClipboard()) dump["clipboard"] = *clipboard;
+  return dump;
 }

@@ -32,6 +32,7 @@ class HeadlessBackend : public Backend {
     return true;
   }
   const std::string& Clipboard() const { return m_clipboard; }
+  const std::string* OwnClipboard() const override { return &m_clipboard; }
   bool SetFullscreen(bool on) override {
     m_fullscreen = on;
     return true;

@@ -49,4 +49,6 @@ void HomeScene::OnClickInvite() {
     Toast::Show("Invitation copied");
 }
 
-void HomeScene::OnClickQuenzel() { LinkOpener::Current().OpenLink(ScreensConfig::Current().storePage); }
+void HomeScene::OnClickQuenzel() {
+  Toast::Show(LinkOpener::Current().Open(ScreensConfig::Current().storePage).message);
+}

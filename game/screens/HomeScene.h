@@ -23,5 +23,6 @@ class HomeScene : public Behaviour {
   // Shares the invitation text with the game's store link through the share
   // sheet; where that only copies it (a desktop), a toast says so.
   void OnClickInvite();
+  // Opens the store page and says in a toast what came of it.
   void OnClickQuenzel();
 };

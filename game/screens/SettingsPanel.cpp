@@ -1,5 +1,6 @@
 #include "game/screens/SettingsPanel.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Button.h"
@@ -14,8 +15,10 @@
 #include "game/board/WaterPattern.h"
 #include "game/screens/Dialog.h"
 #include "game/screens/HomeScene.h"
+#include "game/screens/HowToPlayCard.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensConfig.h"
+#include "game/screens/Toast.h"
 #include "game/screens/TweenComer.h"
 
 using namespace ScreenKit;
@@ -25,6 +28,12 @@ constexpr Vec2 kSize{600, 880};
 constexpr Vec2 kTallSize{600, 1040};  // with the progress row
 constexpr Vec2 kArtSize{600, 720};    // panel.svg as drawn
 constexpr float kArtHeaderY = 85;     // its header band's middle, from the top
+constexpr float kArtHeaderFoot = 150;  // its header band's brass foot, from the top
+constexpr float kArtCardFoot = 30;     // the cream card's foot, from the bottom
+constexpr float kTallestPanel = 1240;  // the canvas' height, less a margin
+constexpr float kNoteSize = 22, kSmallestNoteSize = 10;
+constexpr float kNoteMargin = 14;   // between the note's last line and the card's foot
+constexpr float kCornerInset = 78;  // the header's round buttons, from the panel's sides
 constexpr float kRowPitch = 105;
 constexpr float kBadgeX = -212, kCaptionX = -162, kSwitchX = 196;
 
@@ -72,9 +81,13 @@ GameObject* SettingsPanel::Build(GameObject* parent) {
   Picture(o, "Frame", "panel", size, {0, 0});
   const float headerY = size.y / 2 - kArtHeaderY * size.y / kArtSize.y;
   Label(o, "Title", "Settings", 48, c.text, true, {0, headerY});
-  Button* close = RoundButton(o, "CloseButton", "icon_close", c.close, {size.x / 2 - 78, headerY}, 80);
+  Button* close = RoundButton(o, "CloseButton", "icon_close", c.close, {size.x / 2 - kCornerInset, headerY}, 80);
   close->onClick.AddListener([o] {
     if (auto* settings = o->GetBehaviour<SettingsPanel>()) settings->OnClickClose();
+  });
+  Button* help = RoundButton(o, "HowToPlayButton", "icon_help", c.toggle, {-size.x / 2 + kCornerInset, headerY}, 80);
+  help->onClick.AddListener([o] {
+    if (auto* settings = o->GetBehaviour<SettingsPanel>()) settings->OnClickHowToPlay();
   });
 
   std::vector<const Row*> rows = {&kMusic, &kSounds, &kReducedMotion, &kWaterPattern};
@@ -106,8 +119,16 @@ GameObject* SettingsPanel::Build(GameObject* parent) {
         if (auto* settings = o->GetBehaviour<SettingsPanel>()) (settings->*onClick)();
       });
     }
-    GameObject* note = Group(o, "ProgressNote", {0, y - pitch * 0.85f});
-    note->AddBehaviour<WrappedText>("", 22, c.panelText, kSize.x - 90);
+    // The note hangs from a fixed top below the row; FitNote makes room for its lines.
+    auto* text = Group(o, "ProgressNote", {0, y - pitch * 0.85f + kNoteSize * 1.25f / 2})
+                     ->AddBehaviour<WrappedText>("", kNoteSize, c.panelText, kSize.x - 90);
+    text->breakAfter = "/";
+    text->raycastTarget = true;
+    Button* copy = text->gameObject().AddBehaviour<Button>();
+    copy->SetInteractable(false);  // until the note names a file
+    copy->onClick.AddListener([o] {
+      if (auto* settings = o->GetBehaviour<SettingsPanel>()) settings->OnClickNote();
+    });
   }
   o->AddBehaviour<SettingsPanel>();
   return o;
@@ -187,16 +208,74 @@ void SettingsPanel::OnClickToggleFullscreen() {
   applyFullscreen(t->isOn());
 }
 
-void SettingsPanel::ShowNote(const std::string& text) {
-  if (GameObject* note = gameObject().FindChild("ProgressNote"))
-    if (auto* t = note->GetBehaviour<WrappedText>()) t->text = text;
-  Log::Info("settings: " + text);
+void SettingsPanel::ShowNote(const Note& note) {
+  m_notePath = note.path;
+  if (GameObject* o = gameObject().FindChild("ProgressNote")) {
+    if (auto* t = o->GetBehaviour<WrappedText>()) t->text = note.text;
+    if (auto* b = o->GetBehaviour<Button>()) b->SetInteractable(!note.path.empty());
+  }
+  FitNote();
+  Log::Info("settings: " + note.text);
   Engine::Current().MarkDirty();
+}
+
+void SettingsPanel::FitNote() {
+  GameObject* o = gameObject().FindChild("ProgressNote");
+  GameObject* frameObject = gameObject().FindChild("Frame");
+  WrappedText* note = o ? o->GetBehaviour<WrappedText>() : nullptr;
+  Image* frame = frameObject ? frameObject->GetBehaviour<Image>() : nullptr;
+  if (!note || !frame) return;
+  Renderer& renderer = Engine::Current().GetRenderer();
+  // The panel as built, and what each unit it grows by gives: the body moves
+  // down with the header band's foot, the card's foot further still.
+  const float built = kTallSize.y;
+  const float bodyShift = 0.5f - kArtHeaderFoot / kArtSize.y, footShift = 0.5f - kArtCardFoot / kArtSize.y;
+  if (!m_noteTopKnown) m_noteTop = o->LocalPosition().y;  // Build puts the note at its top
+  m_noteTopKnown = true;
+  const float topAsBuilt = m_noteTop;
+  const float room = topAsBuilt - (-built / 2 + kArtCardFoot * built / kArtSize.y) - kNoteMargin;
+  const float most = room + (kTallestPanel - built) * (bodyShift + footShift);
+  auto height = [&] { return static_cast<float>(note->Lines(renderer).size()) * note->style.size * note->lineSpacing; };
+  note->style.size = kNoteSize;
+  while (height() > most && note->style.size > kSmallestNoteSize) note->style.size -= 1;
+  const float grow = std::clamp((height() - room) / (bodyShift + footShift), 0.f, kTallestPanel - built);
+  const float h = built + grow;
+  frame->SetSize({kTallSize.x, h});
+  const float shift = grow * bodyShift;
+  const float headerY = h / 2 - kArtHeaderY * h / kArtSize.y;
+  for (GameObject* child : gameObject().Children()) {
+    const std::string& name = child->Name();
+    if (child == o || name == "Backdrop" || name == "Frame" || name == HowToPlayCard::kName) continue;
+    Vec3 at = child->LocalPosition();
+    if (name == "Title" || name == "CloseButton" || name == "HowToPlayButton")
+      at.y = headerY;
+    else
+      at.y += shift - m_bodyShift;
+    child->SetLocalPosition(at);
+  }
+  m_bodyShift = shift;
+  // The lines hang from the note's top.
+  Vec3 at = o->LocalPosition();
+  at.y = topAsBuilt + shift - height() / 2;
+  o->SetLocalPosition(at);
 }
 
 void SettingsPanel::OnClickExport() {
   if (exportProgress) ShowNote(exportProgress());
 }
+
+void SettingsPanel::OnClickNote() {
+  if (m_notePath.empty()) return;
+  if (Engine::Current().GetBackend().SetClipboardText(m_notePath)) {
+    Log::Info("settings: copied " + m_notePath);
+    Toast::Show(kCopied);
+  } else {
+    Log::Warn("settings: no clipboard to copy " + m_notePath + " to");
+    Toast::Show("Not copied: there is no clipboard here");
+  }
+}
+
+void SettingsPanel::OnClickHowToPlay() { HowToPlayCard::Open(gameObject()); }
 
 void SettingsPanel::OnClickImport() {
   if (importProgress) ShowNote(importProgress());

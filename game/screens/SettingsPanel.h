@@ -9,8 +9,14 @@
 // Each switch is a child of the panel, named for scripts and tests:
 // SettingsPanel/MusicToggle, SoundsToggle, ReducedMotionToggle,
 // WaterPatternToggle, FullscreenToggle; SettingsPanel/ExportButton and
-// ImportButton with the ProgressNote line below them, where the app can
-// carry progress by file; and SettingsPanel/CloseButton.
+// ImportButton with the ProgressNote below them, where the app can carry
+// progress by file; SettingsPanel/HowToPlayButton, which opens the
+// HowToPlayCard over the panel; and SettingsPanel/CloseButton.
+//
+// The note is shown whole: a path breaks after its slashes (and inside a
+// name too long for a line), and the panel grows to hold its lines, down to
+// a smaller type where even the tallest panel would not. A tap on a note
+// that names a file copies the file's full path and toasts "Copied".
 //
 // Lifecycle: Open() builds it; Start shows the stored choices on the
 // switches without acting on them; each switch then acts and is stored at
@@ -35,11 +41,17 @@ class SettingsPanel : public Behaviour {
   // it do so now, or stop. Left empty (the web), the panel has no
   // full-screen switch.
   static inline std::function<void(bool on)> applyFullscreen;
+  // What a progress button did, as the panel shows it.
+  struct Note {
+    std::string text;  // "Saved to ~/…/progress-backup-2027-01-04.json"
+    std::string path;  // the file or folder the text names, in full; empty: none
+  };
   // Set by the app where progress can be carried by file (the desktop): each
   // writes a backup beside the store, or brings the newest one in, and says
-  // what it did in a line the panel shows. Left empty, the panel has no
+  // what it did in a note the panel shows. Left empty, the panel has no
   // progress row.
-  static inline std::function<std::string()> exportProgress, importProgress;
+  static inline std::function<Note()> exportProgress, importProgress;
+  static constexpr const char* kCopied = "Copied";
 
   // Opens the panel over the current scene, or returns the one already open;
   // nullptr (and a log line) when the scene has no "Canvas".
@@ -57,9 +69,19 @@ class SettingsPanel : public Behaviour {
   void OnClickToggleFullscreen();
   void OnClickExport();
   void OnClickImport();
+  // Copies the path the note names to the clipboard, and says so in a toast.
+  void OnClickNote();
+  void OnClickHowToPlay();
   void OnClickClose();
 
  private:
   Toggle* Switch(const char* name) const;
-  void ShowNote(const std::string& text);
+  void ShowNote(const Note& note);
+  // Grows the panel to hold the note's lines (see above).
+  void FitNote();
+
+  std::string m_notePath;
+  float m_bodyShift = 0;  // how far the rows stand below where Build put them
+  float m_noteTop = 0;    // the note's top as Build put it
+  bool m_noteTopKnown = false;
 };

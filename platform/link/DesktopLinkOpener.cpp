@@ -12,7 +12,8 @@
 
 extern char** environ;
 
-DesktopLinkOpener::DesktopLinkOpener(std::string program) : m_program(std::move(program)) {}
+DesktopLinkOpener::DesktopLinkOpener(std::string program, std::string noProgram)
+    : m_program(std::move(program)), m_noProgram(std::move(noProgram)) {}
 
 DesktopLinkOpener::~DesktopLinkOpener() {
   Tick();
@@ -37,15 +38,18 @@ std::string DesktopLinkOpener::FindOnPath(const std::string& name) {
   return {};
 }
 
-bool DesktopLinkOpener::OpenLink(const std::string& url) {
+LinkOpener::Result DesktopLinkOpener::Open(const std::string& url) {
   Tick();
   std::string reason = ValidateUrl(url);
   if (!reason.empty()) {
     Log::Warn("open link refused (" + reason + "): " + ForLog(url));
-    return false;
+    return NotOpened(reason);
   }
   Log::Info("open link: " + url);
-  if (m_program.empty()) return true;
+  if (m_program.empty()) {
+    Log::Info("open link: not opened: " + m_noProgram);
+    return NotOpened(m_noProgram);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -59,11 +63,11 @@ bool DesktopLinkOpener::OpenLink(const std::string& url) {
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     Log::Warn("open link: cannot start " + m_program + ": " + std::strerror(error));
-    return false;
+    return NotOpened("could not start " + m_program + " (" + std::strerror(error) + ")");
   }
   m_children.push_back(pid);
   Log::Info("open link: handed to " + m_program + " (pid " + std::to_string(pid) + ")");
-  return true;
+  return Opened();
 }
 
 void DesktopLinkOpener::Tick() {

@@ -5,7 +5,9 @@
 // interpreted, and no waiting, so the game never blocks on a browser. Ended
 // children are reaped at the next Tick (every frame), OpenLink or the
 // destruction, so none lingers as a zombie; one still running at destruction
-// is left to the system.
+// is left to the system. Without a program a link is not opened, and the
+// result says why (`noProgram`). A program that starts counts as opened: what
+// it does then is its own.
 // Main thread only.
 #include <string>
 #include <sys/types.h>
@@ -15,13 +17,15 @@
 
 class DesktopLinkOpener final : public LinkOpener {
  public:
-  // `program` empty: links are only logged.
-  explicit DesktopLinkOpener(std::string program = FindOnPath("xdg-open"));
+  static constexpr const char* kNoOpener = "this computer has no xdg-open to open links";
+
+  // `program` empty: links are only logged, not opened, because `noProgram`.
+  explicit DesktopLinkOpener(std::string program = FindOnPath("xdg-open"), std::string noProgram = kNoOpener);
   ~DesktopLinkOpener() override;
   DesktopLinkOpener(const DesktopLinkOpener&) = delete;
   DesktopLinkOpener& operator=(const DesktopLinkOpener&) = delete;
 
-  bool OpenLink(const std::string& url) override;
+  Result Open(const std::string& url) override;
 
   const std::string& Program() const { return m_program; }
 
@@ -35,6 +39,6 @@ class DesktopLinkOpener final : public LinkOpener {
   static std::string FindOnPath(const std::string& name);
 
  private:
-  std::string m_program;
+  std::string m_program, m_noProgram;
   std::vector<pid_t> m_children;
 };

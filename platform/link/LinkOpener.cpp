@@ -56,7 +56,7 @@ std::string LinkOpener::ForLog(const std::string& url) {
 
 LinkOpener& LinkOpener::Current() {
   if (g_current) return *g_current;
-  static DesktopLinkOpener inert(InertProgram());
+  static DesktopLinkOpener inert(InertProgram(), "the game has no link opener");
   return inert;
 }
 

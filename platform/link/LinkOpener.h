@@ -3,6 +3,8 @@
 // or a web page. Only market://, http:// and https:// links are opened;
 // anything else is refused with a log line, so text from elsewhere can't make
 // us launch arbitrary handlers.
+// Each opening says what came of it in a line the player may be shown
+// ("Opened in your browser", or why the link was not opened).
 // Main thread only. The engine registers its opener with SetCurrent() at
 // start-up; the game reaches it through Current().
 #include <string>
@@ -11,10 +13,21 @@ class LinkOpener {
  public:
   static constexpr size_t kMaxUrlLength = 2048;
 
+  static constexpr const char* kOpened = "Opened in your browser";
+
+  struct Result {
+    bool opened = false;  // accepted and handed to a browser
+    std::string message;  // kOpened, or "Not opened: " and the reason
+  };
+
   virtual ~LinkOpener() = default;
 
-  // True when the link was accepted and handed on.
-  virtual bool OpenLink(const std::string& url) = 0;
+  virtual Result Open(const std::string& url) = 0;
+  // True when the link was accepted and handed to a browser.
+  bool OpenLink(const std::string& url) { return Open(url).opened; }
+
+  static Result Opened() { return {true, kOpened}; }
+  static Result NotOpened(const std::string& why) { return {false, "Not opened: " + why}; }
 
   // Empty when `url` may be opened, else the reason it may not.
   static std::string ValidateUrl(const std::string& url);

@@ -6,23 +6,36 @@
 
 namespace {
 // clang-format off
-EM_JS(void, OpenInNewTab, (const char* url), {
-  // noopener: the new page gets no handle on the game's page.
-  window.open(UTF8ToString(url), "_blank", "noopener");
+// 1 when the tab was opened, 0 when the browser blocked it.
+EM_JS(int, OpenInNewTab, (const char* url), {
+  // window.open answers null for a "noopener" tab, opened or not; so the tab
+  // is opened plainly and its handle on the game's page cut at once.
+  let tab = null;
+  try {
+    tab = window.open(UTF8ToString(url), "_blank");
+  } catch (e) {
+    return 0;
+  }
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
 });
 // clang-format on
 }  // namespace
 
 WebLinkOpener::~WebLinkOpener() { Unregister(this); }
 
-bool WebLinkOpener::OpenLink(const std::string& url) {
+LinkOpener::Result WebLinkOpener::Open(const std::string& url) {
   const std::string reason = ValidateUrl(url);
   if (!reason.empty()) {
     Log::Warn("open link refused (" + reason + "): " + ForLog(url));
-    return false;
+    return NotOpened(reason);
   }
   const std::string page = WebPageFor(url);
   Log::Info("open link: " + page);
-  OpenInNewTab(page.c_str());
-  return true;
+  if (!OpenInNewTab(page.c_str())) {
+    Log::Warn("open link: the browser blocked the new tab");
+    return NotOpened("the browser blocked the new tab");
+  }
+  return Opened();
 }

@@ -3,9 +3,13 @@
 // home screen's own music and sounds switches follow the panel's (and the
 // other way round), patterned water draws drifting stripes along the whole
 // path of a solved level, and the progress row saves a backup beside the
-// store and brings the newest one in on another data folder.
+// store and brings the newest one in on another data folder; the saved
+// file's path shows whole inside the panel at every length and a tap copies
+// it; "More games" says what came of the link; the how-to-play card opens
+// from the panel and closes every way a player closes it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -155,6 +159,176 @@ TEST(Settings, TheProgressRowSavesABackupBesideTheStoreAndAnotherFolderLoadsIt) 
   const nlohmann::json prefs = nlohmann::json::parse(to.Read("data/prefs.json"));
   EXPECT_EQ(prefs["best_passed_beginner"], 12);
   EXPECT_EQ(prefs["best_level_passed"], 12);
+}
+
+struct Box {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Holds(const Box& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+  bool Meets(const Box& o) const { return o.x < x + w && x < o.x + o.w && o.y < y + h && y < o.y + o.h; }
+};
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "(" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << ")";
+}
+
+Box Rect(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json o = Object(dump, path);
+  EXPECT_TRUE(o.contains("rect")) << path;
+  if (!o.contains("rect")) return {};
+  const nlohmann::json& r = o["rect"];
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+
+// The cream card inside panel.svg's frame, its header band and its foot
+// (600 x 720 as drawn, stretched to the frame's rectangle).
+Box Card(const Box& frame) {
+  const float sx = frame.w / 600, sy = frame.h / 720;
+  return {frame.x + 20 * sx, frame.y + 150 * sy, frame.w - 40 * sx, frame.h - 180 * sy};
+}
+
+std::string WithoutSpaces(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// The saved file's path, short, under a home folder as a player's is, and in
+// a 200-character folder with a 60-character name in it: every line of the
+// note inside the panel's card, nothing of it lost, nothing over the row
+// above; a tap on it copies the file's full path and toasts "Copied".
+TEST(Settings, TheSavedPathShowsWholeInsideThePanelAndATapCopiesIt) {
+  GameRun run("settings-path");
+  const std::string home = run.Path("home");
+  std::string deep = run.Path("deep") + "/" + std::string(60, 'n');
+  for (int i = 0; deep.size() < 200; ++i) deep += "/folder" + std::to_string(i);
+  deep.resize(200);
+  if (deep.back() == '/') deep.back() = 'f';
+  const struct {
+    const char* name;
+    std::string dataDir;
+    std::string shownFolder;
+    size_t atLeastLines;
+  } cases[] = {{"short", "/tmp/aq" + std::to_string(::getpid()), "/tmp/aq" + std::to_string(::getpid()), 1},
+               {"home", home + "/.local/share/aqueduct", "~/.local/share/aqueduct", 2},
+               {"deep", deep, deep, 6}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(c.dataDir);
+    run.WriteScript("wait 240\n" + kOpen + "tap-object SettingsPanel/ExportButton\nwait 5\ndump " +
+                    run.Path("saved.json") + "\ntap-object SettingsPanel/ProgressNote\nwait 2\ndump " +
+                    run.Path("copied.json") + "\n");
+    ASSERT_EQ(run.Launch("SDL_AUDIODRIVER=dummy HOME=" + home, "--headless",
+                         kNoAds + "--scene Home --data-dir " + c.dataDir, true),
+              0)
+        << run.stderrText;
+    std::string backup;
+    for (auto& f : std::filesystem::directory_iterator(c.dataDir))
+      if (f.path().filename().string().rfind("progress-backup-", 0) == 0) backup = f.path().string();
+    ASSERT_FALSE(backup.empty());
+
+    const nlohmann::json saved = run.Json("saved.json");
+    const nlohmann::json note = Object(saved, "SettingsPanel/ProgressNote");
+    const std::string text = note["text"];
+    EXPECT_EQ(text, "Saved to " + c.shownFolder + "/" + std::filesystem::path(backup).filename().string());
+    std::string joined;
+    for (auto& line : note["lines"]) joined += line.get<std::string>();
+    EXPECT_EQ(WithoutSpaces(joined), WithoutSpaces(text)) << "every character shown, none cut";
+    EXPECT_GE(note["lines"].size(), c.atLeastLines) << note["lines"].dump();
+    const Box frame = Rect(saved, "SettingsPanel/Frame"), card = Card(frame),
+              shown = Rect(saved, "SettingsPanel/ProgressNote");
+    EXPECT_TRUE(card.Holds(shown)) << "the note " << shown << " in the card " << card;
+    EXPECT_TRUE((Box{0, 0, 720, 1280}).Holds(frame)) << "the panel " << frame << " on the screen";
+    for (const char* above : {"ExportButton", "ImportButton", "ProgressBadge", "FullscreenToggle"})
+      EXPECT_FALSE(Rect(saved, std::string("SettingsPanel/") + above).Meets(shown)) << above;
+
+    const nlohmann::json copied = run.Json("copied.json");
+    EXPECT_EQ(copied["clipboard"], backup) << "the full path, not the one shortened with ~";
+    EXPECT_EQ(Object(copied, "Toast/Pill/Message")["text"], "Copied");
+    std::filesystem::remove_all(c.dataDir);
+  }
+}
+
+// "More games" from the home screen toasts what came of the link: opened by
+// the desktop's opener (a stand-in xdg-open that writes down its link), not
+// opened where there is none on PATH, nor in a run without a window.
+TEST(Settings, MoreGamesSaysWhatCameOfTheLink) {
+  GameRun run("settings-more-games");
+  const std::string bin = run.Path("bin"), empty = run.Path("empty");
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(empty);
+  const std::string opener = bin + "/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > " + run.Path("opened.txt") + "\n";
+  ::chmod(opener.c_str(), 0755);
+  const struct {
+    const char* name;
+    const char* mode;
+    std::string path;
+    const char* toast;
+  } cases[] = {{"an opener", "", bin, "Opened in your browser"},
+               {"none on PATH", "", empty, "Not opened: this computer has no xdg-open to open links"},
+               {"no window", "--headless", bin, "Not opened: a run without a window opens no browser"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(run.Path("opened.txt"));
+    run.WriteScript("wait 90\ntap-object Switches/StoreButton\nwait 3\ndump " + run.Path("toast.json") + "\nquit\n");
+    const std::string environment =
+        std::string(*c.mode ? "SDL_AUDIODRIVER=dummy" : "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy") +
+        " PATH=" + c.path;
+    ASSERT_EQ(run.Launch(environment, c.mode, kNoAds + "--scene Home", true), 0) << run.stderrText;
+    EXPECT_EQ(Object(run.Json("toast.json"), "Toast/Pill/Message")["text"], c.toast);
+    const bool opened = std::string(c.toast) == "Opened in your browser";
+    for (int i = 0; opened && i < 100 && !std::filesystem::exists(run.Path("opened.txt")); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(run.Read("opened.txt"), opened ? "https://play.google.com/store/apps/developer?id=Aqueduct+Games" : "");
+  }
+}
+
+// The panel's HowToPlayButton opens the card with its three pictures, each
+// with two lines, all inside the card; back (Escape), its close button, a
+// tap outside it and the keyboard each close it and leave the panel open,
+// and a second back closes the panel.
+TEST(Settings, TheHowToPlayCardOpensFromThePanelAndClosesEveryWay) {
+  const struct {
+    const char* way;
+    const char* open;
+    const char* close;
+  } cases[] = {
+      {"back", "tap-object SettingsPanel/HowToPlayButton\n", "key back\n"},
+      {"its close button", "tap-object SettingsPanel/HowToPlayButton\n", "tap-object HowToPlayCard/CloseButton\n"},
+      {"a tap outside", "tap-object SettingsPanel/HowToPlayButton\n", "tap 360 40\n"},
+      // Tab's first stop is the panel's top left: the button; then the card's only control.
+      {"the keyboard", "key tab\nkey enter\n", "key tab\nkey enter\n"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    GameRun run("settings-how-to-play");
+    run.WriteScript("wait 240\n" + kOpen + c.open + "wait 5\ndump " + run.Path("open.json") + "\n" + c.close +
+                    "wait 5\ndump " + run.Path("closed.json") + "\nkey back\nwait 5\ndump " + run.Path("back.json") +
+                    "\n");
+    ASSERT_EQ(run.Run(kNoAds + "--scene Home"), 0) << run.stderrText;
+    const nlohmann::json open = run.Json("open.json");
+    ASSERT_FALSE(Object(open, "SettingsPanel/HowToPlayButton").is_null());
+    ASSERT_FALSE(Object(open, "SettingsPanel/HowToPlayCard").is_null()) << "opened";
+    const Box card = Rect(open, "HowToPlayCard/Frame");
+    for (const char* step : {"TurnStep", "ValveStep", "DrainStep"}) {
+      const std::string at = std::string("HowToPlayCard/") + step;
+      for (const char* part : {"/Picture", "/Line1", "/Line2"}) {
+        const nlohmann::json o = Object(open, at + part);
+        ASSERT_FALSE(o.is_null()) << at << part;
+        if (std::string(part) != "/Picture") {
+          EXPECT_FALSE(o["text"].get<std::string>().empty()) << at << part;
+        }
+      }
+      for (auto& o : open["objects"]) {
+        const std::string path = o["path"];
+        if (path.find(at + "/") != std::string::npos && o.contains("rect")) {
+          EXPECT_TRUE(card.Holds(Rect(open, path))) << path << " " << Rect(open, path) << " in " << card;
+        }
+      }
+    }
+    const nlohmann::json closed = run.Json("closed.json");
+    EXPECT_TRUE(Object(closed, "HowToPlayCard").is_null()) << "closed";
+    EXPECT_FALSE(Object(closed, "SettingsPanel").is_null()) << "the panel stays";
+    EXPECT_TRUE(Object(run.Json("back.json"), "SettingsPanel").is_null()) << "then back closes the panel";
+  }
 }
 
 }  // namespace

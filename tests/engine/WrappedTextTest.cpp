@@ -45,3 +45,27 @@ TEST(WrappedText, KeepsItsLinesUntilTheTextTheWidthOrTheTypeChanges) {
   label.style.size = 10;
   EXPECT_EQ(label.Lines(measure), (Lines{"aa bb cc dd"}));
 }
+
+// With "/" to break after, a path breaks after its slashes, a name wider than
+// a line breaks inside (filling the line it starts on), and nothing is lost;
+// 10 units a byte, lines of 100.
+TEST(WrappedText, APathBreaksAfterItsSlashesAndALongNameInside) {
+  const struct {
+    const char* text;
+    Lines lines;
+  } cases[] = {
+      {"Saved to /a/bb/ccc", {"Saved to /", "a/bb/ccc"}},
+      {"in /aaaaaaaaaaaaaaaaaaaaaaaaa/b", {"in /aaaaaa", "aaaaaaaaaa", "aaaaaaaaa/", "b"}},
+      // Two bytes a character here, so 20 units: never cut inside one.
+      {"/dir/ééééééééééé", {"/dir/éé", "ééééé", "éééé"}},
+      {"short", {"short"}},
+  };
+  CountingMeasure measure;
+  for (const auto& c : cases) {
+    WrappedText label(c.text, 20, Color{1, 1, 1, 1}, 100);
+    label.breakAfter = "/";
+    EXPECT_EQ(label.Lines(measure), c.lines) << c.text;
+  }
+  WrappedText plain("Saved to /aaaaaaaaaaaaaaaaaaaa", 20, Color{1, 1, 1, 1}, 100);
+  EXPECT_EQ(plain.Lines(measure), (Lines{"Saved to", "/aaaaaaaaaaaaaaaaaaaa"})) << "without: a word stands whole";
+}

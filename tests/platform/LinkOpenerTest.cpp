@@ -65,9 +65,36 @@ TEST(LinkOpener, ALinkInTheLogIsOneShortLine) {
 TEST(DesktopLinkOpener, WithoutAProgramLinksAreLoggedOnly) {
   LogCapture log;
   DesktopLinkOpener opener("");
-  EXPECT_TRUE(opener.OpenLink("market://details?id=com.example.aqueduct"));
+  EXPECT_FALSE(opener.OpenLink("market://details?id=com.example.aqueduct")) << "logged, not opened";
   EXPECT_TRUE(log.Has("open link: market://details?id=com.example.aqueduct"));
   EXPECT_FALSE(log.Has("handed to"));
+}
+
+// What each opening tells the player.
+TEST(DesktopLinkOpener, EachResultSaysWhatCameOfTheLink) {
+  const struct {
+    const char* program;
+    const char* noProgram;
+    const char* url;
+    bool opened;
+    std::string message;
+  } cases[] = {
+      {"/bin/true", "", "https://example.com/", true, "Opened in your browser"},
+      {"", DesktopLinkOpener::kNoOpener, "https://example.com/", false,
+       "Not opened: this computer has no xdg-open to open links"},
+      {"", "a run without a window opens no browser", "https://example.com/", false,
+       "Not opened: a run without a window opens no browser"},
+      {"/nonexistent/xdg-open", "", "https://example.com/", false,
+       "Not opened: could not start /nonexistent/xdg-open (No such file or directory)"},
+      {"/bin/true", "", "file:///etc/passwd", false, "Not opened: scheme \"file\" is not one of market, http, https"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    DesktopLinkOpener opener(c.program, c.noProgram);
+    const LinkOpener::Result r = opener.Open(c.url);
+    EXPECT_EQ(r.opened, c.opened) << c.message;
+    EXPECT_EQ(r.message, c.message);
+  }
 }
 
 TEST(DesktopLinkOpener, RefusedLinkIsLoggedAndNotStarted) {

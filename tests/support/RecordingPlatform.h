@@ -38,8 +38,8 @@ class RecordingAnalytics : public AnalyticsSdk {
 class RecordingLinks : public LinkOpener {
  public:
   std::vector<std::string> opened;
-  bool OpenLink(const std::string& url) override {
+  Result Open(const std::string& url) override {
     opened.push_back(url);
-    return true;
+    return Opened();
   }
 };

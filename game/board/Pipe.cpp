@@ -11,12 +11,12 @@
 #include "engine/Log.h"
 #include "engine/Motion.h"
 #include "engine/SpriteRenderer.h"
+#include "game/audio/MusicManager.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/BoardTools.h"
 #include "game/board/Party.h"
 #include "game/board/WaterPattern.h"
 #include "game/rules/TileRules.h"
-#include "game/audio/MusicManager.h"
 
 namespace {
 // Live tiles in creation order: the scene's enumeration order for look-ups.

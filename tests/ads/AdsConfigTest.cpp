@@ -74,8 +74,8 @@ TEST(AdsConfig, BadFieldNamesTheFileAndTheField) {
 }
 
 struct GapCase {
-  const char* value;  // JSON text, or nullptr for the key left out
-  double seconds;     // what is read, when the value is taken
+  const char* value;     // JSON text, or nullptr for the key left out
+  double seconds;        // what is read, when the value is taken
   std::string expected;  // the error, when it is refused
 };
 

@@ -10,6 +10,7 @@
 
 #include "game/levels/World.h"
 #include "support/LevelSolver.h"
+#include "support/DumpLookup.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -25,14 +26,6 @@ const std::string kToLevelOne =
     "tap-object PlayButton\nwait 240\n"
     "tap-object beginner\nwait 90\n"
     "tap-object LevelButton/Text text=1\nwait 240\n";
-
-const nlohmann::json& Named(const nlohmann::json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  static const nlohmann::json none;
-  ADD_FAILURE() << "no object " << name;
-  return none;
-}
 
 std::string TileAt(const std::string& dx, const std::string& dy) {
   return "tap-object Board/Pipe dx=" + dx + " dy=" + dy + "\nwait 40\n";

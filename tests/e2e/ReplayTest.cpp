@@ -13,6 +13,7 @@
 
 #include "game/levels/World.h"
 #include "support/LevelSolver.h"
+#include "support/DumpLookup.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -34,22 +35,6 @@ constexpr int kTabs = 6;
 
 void SeedProgress(const GameRun& run) {
   std::ofstream(run.Path("data/prefs.json")) << R"({"best_passed_beginner": 5})";
-}
-
-const nlohmann::json& At(const nlohmann::json& dump, const std::string& path) {
-  for (auto& o : dump["objects"])
-    if (o["path"] == path && o["active"].get<bool>()) return o;
-  static const nlohmann::json none;
-  ADD_FAILURE() << "no active object " << path;
-  return none;
-}
-
-const nlohmann::json& Named(const nlohmann::json& dump, const std::string& name) {
-  for (auto& o : dump["objects"])
-    if (o["name"] == name) return o;
-  static const nlohmann::json none;
-  ADD_FAILURE() << "no object " << name;
-  return none;
 }
 
 std::string FocusIn(const nlohmann::json& dump) {
@@ -101,8 +86,8 @@ TEST(Replay, ThePanelsReplayStartsTheLevelAgainScrambledAfreshWithNoAdAndTheSame
   ASSERT_EQ(run.Run(kArgs), 0) << run.stderrText;
 
   const nlohmann::json panel = run.Json("panel.json");
-  const nlohmann::json& replayButton = At(panel, "Canvas/GameOverPanel/ReplayButton");
-  const nlohmann::json& continueButton = At(panel, "Canvas/GameOverPanel/ContinueButton");
+  const nlohmann::json& replayButton = ActiveAt(panel, "Canvas/GameOverPanel/ReplayButton");
+  const nlohmann::json& continueButton = ActiveAt(panel, "Canvas/GameOverPanel/ContinueButton");
   const auto& r = replayButton["rect"];
   const auto& c = continueButton["rect"];
   EXPECT_FLOAT_EQ(r[1].get<float>() + r[3].get<float>() / 2, c[1].get<float>() + c[3].get<float>() / 2) << "one row";

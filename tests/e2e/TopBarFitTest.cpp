@@ -5,17 +5,10 @@
 
 #include <string>
 
+#include "support/DumpLookup.h"
 #include "support/RunGame.h"
 
 namespace {
-
-const nlohmann::json& At(const nlohmann::json& dump, const std::string& path) {
-  for (auto& o : dump["objects"])
-    if (o["path"] == path) return o;
-  static const nlohmann::json none;
-  ADD_FAILURE() << "no object " << path;
-  return none;
-}
 
 float Left(const nlohmann::json& o) { return o["rect"][0].get<float>(); }
 float Right(const nlohmann::json& o) { return Left(o) + o["rect"][2].get<float>(); }

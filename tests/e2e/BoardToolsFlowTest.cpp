@@ -9,8 +9,8 @@
 #include <regex>
 
 #include "game/levels/World.h"
-#include "support/LevelSolver.h"
 #include "support/DumpLookup.h"
+#include "support/LevelSolver.h"
 #include "support/RunGame.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/levels/World.h"
-#include "support/LevelSolver.h"
 #include "support/DumpLookup.h"
+#include "support/LevelSolver.h"
 #include "support/RunGame.h"
 
 namespace {

@@ -20,12 +20,14 @@ const nlohmann::json& First(const nlohmann::json& dump, Match match, const std::
 
 // The object named `name`.
 inline const nlohmann::json& Named(const nlohmann::json& dump, const std::string& name) {
-  return dump_lookup::First(dump, [&](const nlohmann::json& o) { return o["name"] == name; }, "object " + name);
+  return dump_lookup::First(
+      dump, [&](const nlohmann::json& o) { return o["name"] == name; }, "object " + name);
 }
 
 // The object at `path`, active or not.
 inline const nlohmann::json& At(const nlohmann::json& dump, const std::string& path) {
-  return dump_lookup::First(dump, [&](const nlohmann::json& o) { return o["path"] == path; }, "object " + path);
+  return dump_lookup::First(
+      dump, [&](const nlohmann::json& o) { return o["path"] == path; }, "object " + path);
 }
 
 // The active object at `path`.

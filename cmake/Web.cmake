@@ -44,6 +44,9 @@ add_dependencies(aqueduct aq_web_fonts)
 set_target_properties(aqueduct PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${AQ_SITE_DIR})
 # SHELL: keeps the repeated option from being merged into one.
 set(aq_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+# The backdrop is a file of the site's own (scripts/web-site), fetched into
+# the game's files by web/site-files.js rather than packed twice.
+list(APPEND aq_preload "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/svg/background.svg")
 foreach(font ${AQ_WEB_FONTS})
   get_filename_component(name ${font} NAME)
   list(APPEND aq_preload "SHELL:--preload-file ${aq_font_dir}/${name}@${font}")
@@ -56,8 +59,9 @@ set(aq_js_helpers ${CMAKE_BINARY_DIR}/js-helpers.json)
 file(WRITE ${aq_js_helpers} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(aq_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
 # Run before main(), in the game's own scope: the data folder kept in
-# IndexedDB (storage.js), what the page and its tests ask of the game (page.js).
-set(aq_pre_js ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/page.js)
+# IndexedDB (storage.js), what the page and its tests ask of the game (page.js),
+# the site's files the game reads too (site-files.js).
+set(aq_pre_js ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/site-files.js)
 set(aq_pre_js_options)
 foreach(js ${aq_pre_js})
   list(APPEND aq_pre_js_options "SHELL:--pre-js ${js}")

@@ -16,7 +16,7 @@
 // home screen's link and invitation (share sheet, clipboard) and level 5's
 // rate prompt opening the store's page; the home screen at a landscape and a
 // tablet viewport. Over the whole run: the site within its download budget
-// (2.0 MB gzipped), every text of the game and every one drawn with its
+// (2.0 MB gzipped) with no file in it twice, every text of the game and every one drawn with its
 // glyphs in the site's cut fonts, and the console quiet (the game's ordinary
 // log at debug level, no warning). Every screen is saved as a PNG in
 // the output folder, with log.txt (the game's log) and measures.json: the
@@ -379,6 +379,28 @@ function siteSize() {
   return size;
 }
 
+// Nothing is downloaded twice: no two files of the site, or of the pack
+// index.data holds (its list is in index.js), have the same bytes, and no
+// sound is packed in two forms (a clip as WAV and as Ogg).
+function checkNothingTwice() {
+  const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
+  const pack = JSON.parse(js.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files;
+  const data = fs.readFileSync(path.join(site, 'index.data'));
+  const files = [...pack.map(f => [`index.data:${f.filename}`, data.subarray(f.start, f.end)]),
+                 ...siteFiles().filter(f => f.name !== 'index.data').map(f => [f.name, fs.readFileSync(path.join(site, f.name))])];
+  const byContent = new Map();
+  for (const [name, body] of files) {
+    const key = require('crypto').createHash('sha256').update(body).digest('hex');
+    byContent.set(key, [...(byContent.get(key) || []), name]);
+  }
+  const twice = [...byContent.values()].filter(names => names.length > 1);
+  check(twice.length === 0, 'the same bytes downloaded twice: ' + twice.map(n => n.join(' = ')).join('; '));
+  const clips = pack.map(f => f.filename.match(/^\/assets\/sounds\/(.*)\.\w+$/)).filter(m => m).map(m => m[1]);
+  const again = clips.filter((c, i) => clips.indexOf(c) !== i);
+  check(again.length === 0, 'sounds packed in two forms: ' + again.join(', '));
+  return files.length;
+}
+
 // Every text the game has (scripts/web-fonts' list) and every one this run
 // saw drawn has its glyphs in the fonts the site packs (WEB_DIR/fonts).
 function checkFontCuts() {
@@ -405,8 +427,8 @@ const EXPECTED_WARNINGS = [
   // The browser's, as SDL opens its audio context at the start, before any
   // touch: it stays suspended until web/page.js resumes it at the first one.
   'The AudioContext was not allowed to start',
-  // The software GL's note when the renderer reads a picture back (the
-  // copies of turned tiles, engine/sdl/RasterCopies); chromium stops it at four.
+  // Chromium's software compositor reading each WebGL frame back without a
+  // GPU (the README's "In the browser"); said four times, then no more.
   'GPU stall due to ReadPixels',
   // The game's, on the prefs.json this test spoils on purpose.
   'warning: preferences: /data/prefs.json is corrupt (not valid JSON); moved aside as',
@@ -740,6 +762,7 @@ async function main() {
     }
 
     Object.assign(measures, siteSize());
+    measures.filesDownloaded = checkNothingTwice();
     measures.textsSeen = checkFontCuts();
     measures.consoleByLevel = checkConsole();
     measures.seconds = Math.round((Date.now() - began) / 100) / 10;

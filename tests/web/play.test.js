@@ -380,13 +380,11 @@ function siteSize() {
 }
 
 // Nothing is downloaded twice: no two files of the site, or of the pack
-// index.data holds (its list is in index.js), have the same bytes, and no
+// index.data holds, have the same bytes, and no
 // sound is packed in two forms (a clip as WAV and as Ogg).
 function checkNothingTwice() {
-  const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
-  const pack = JSON.parse(js.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files;
-  const data = fs.readFileSync(path.join(site, 'index.data'));
-  const files = [...pack.map(f => [`index.data:${f.filename}`, data.subarray(f.start, f.end)]),
+  const pack = packedFiles();
+  const files = [...pack.map(f => [`index.data:${f.name}`, f.body]),
                  ...siteFiles().filter(f => f.name !== 'index.data').map(f => [f.name, fs.readFileSync(path.join(site, f.name))])];
   const byContent = new Map();
   for (const [name, body] of files) {
@@ -395,18 +393,32 @@ function checkNothingTwice() {
   }
   const twice = [...byContent.values()].filter(names => names.length > 1);
   check(twice.length === 0, 'the same bytes downloaded twice: ' + twice.map(n => n.join(' = ')).join('; '));
-  const clips = pack.map(f => f.filename.match(/^\/assets\/sounds\/(.*)\.\w+$/)).filter(m => m).map(m => m[1]);
+  const clips = pack.map(f => f.name.match(/^\/assets\/sounds\/(.*)\.\w+$/)).filter(m => m).map(m => m[1]);
   const again = clips.filter((c, i) => clips.indexOf(c) !== i);
   check(again.length === 0, 'sounds packed in two forms: ' + again.join(', '));
   return files.length;
 }
 
+// The files index.data packs: their names and bytes (its list is in index.js).
+function packedFiles() {
+  const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
+  const data = fs.readFileSync(path.join(site, 'index.data'));
+  return JSON.parse(js.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files
+    .map(f => ({ name: f.filename, body: data.subarray(f.start, f.end) }));
+}
+
 // Every text the game has (scripts/web-fonts' list) and every one this run
-// saw drawn has its glyphs in the fonts the site packs (WEB_DIR/fonts).
+// saw drawn has its glyphs in the fonts the site packs (taken out of
+// index.data into OUT_DIR/fonts).
 function checkFontCuts() {
-  const fonts = path.join(site, '..', 'fonts');
-  const cuts = fs.readdirSync(fonts).filter(f => f.endsWith('.ttf')).map(f => path.join(fonts, f));
-  check(cuts.length === 2, 'the site\'s fonts in ' + fonts + ': ' + cuts.join(', '));
+  const fonts = path.join(out, 'fonts');
+  fs.mkdirSync(fonts, { recursive: true });
+  const cuts = packedFiles().filter(f => f.name.endsWith('.ttf')).map(f => {
+    const file = path.join(fonts, path.basename(f.name));
+    fs.writeFileSync(file, f.body);
+    return file;
+  });
+  check(cuts.length === 2, 'the fonts in index.data: ' + cuts.join(', '));
   const seen = path.join(out, 'texts-seen.txt');
   fs.writeFileSync(seen, [...textsSeen].flatMap(t => t.split('\n')).join('\n') + '\n');
   const tool = path.join(__dirname, '../../scripts/web-fonts');

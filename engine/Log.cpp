@@ -4,11 +4,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "engine/AtomicFile.h"
+#include "engine/LogConsole.h"
 #include "engine/OutputFile.h"
 
 namespace Log {
@@ -20,22 +20,22 @@ std::string g_path;         // the log file's name
 std::string g_fileFailure;  // why a write to it failed, once it has
 bool g_quiet = false;
 
-void Write(std::string_view prefix, std::string_view message) {
+void Write(LogConsole::Level level, std::string_view prefix, std::string_view message) {
   std::string line = "[frame " + std::to_string(g_frame.load()) + "] ";
   line += prefix;
   line += message;
   line += '\n';
   std::lock_guard lock(g_mutex);
   // Quiet leaves stderr to others while the file takes the lines.
-  if (!g_quiet || !g_fileFailure.empty()) std::fwrite(line.data(), 1, line.size(), stderr);
+  if (!g_quiet || !g_fileFailure.empty()) LogConsole::Write(level, line);
   if (g_file < 0 || AtomicFile::WriteAll(FileOps::System(), g_file, line.data(), line.size())) return;
   // Its reader went away or its disk is full: the lines go on to stderr.
   g_fileFailure = "cannot write the log file " + g_path + " (" + std::strerror(errno) + ")";
   ::close(g_file);
   g_file = -1;
   const std::string note = "[frame " + std::to_string(g_frame.load()) + "] error: " + g_fileFailure + "\n";
-  std::fwrite(note.data(), 1, note.size(), stderr);
-  if (g_quiet) std::fwrite(line.data(), 1, line.size(), stderr);
+  LogConsole::Write(LogConsole::Level::Error, note);
+  if (g_quiet) LogConsole::Write(level, line);
 }
 }  // namespace
 
@@ -69,8 +69,8 @@ std::string FileFailure() {
 
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 
-void Info(std::string_view message) { Write("", message); }
-void Warn(std::string_view message) { Write("warning: ", message); }
-void Error(std::string_view message) { Write("error: ", message); }
+void Info(std::string_view message) { Write(LogConsole::Level::Info, "", message); }
+void Warn(std::string_view message) { Write(LogConsole::Level::Warning, "warning: ", message); }
+void Error(std::string_view message) { Write(LogConsole::Level::Error, "error: ", message); }
 
 }  // namespace Log

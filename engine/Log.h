@@ -1,8 +1,9 @@
 #pragma once
 // One debug log for the whole program: a line per message, prefixed with the
-// frame number ("[frame 61] message"), written to stderr and, when a file is
-// opened, to that file as well. Lines are serialised by a mutex, so a worker
-// thread (the analytics start-up) may log too.
+// frame number ("[frame 61] message"), written to stderr (in the browser, to
+// the console by level: engine/LogConsole) and, when a file is opened, to
+// that file as well. Lines are serialised by a mutex, so a worker thread (the
+// analytics start-up) may log too.
 #include <cstdint>
 #include <string>
 #include <string_view>

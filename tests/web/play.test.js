@@ -15,9 +15,13 @@
 // reduced motion (on until the player chooses, no full-screen switch); the
 // home screen's link and invitation (share sheet, clipboard) and level 5's
 // rate prompt opening the store's page; the home screen at a landscape and a
-// tablet viewport. Every screen is saved as a PNG in
+// tablet viewport. Over the whole run: the site within its download budget
+// (2.0 MB gzipped) with no file in it twice, every text of the game and every one drawn with its
+// glyphs in the site's cut fonts, and the console quiet (the game's ordinary
+// log at debug level, no warning). Every screen is saved as a PNG in
 // the output folder, with log.txt (the game's log) and measures.json: the
-// gzip size of the site, navigation to the first drawn frame, frames per
+// gzip size of the site and of each file, the console's messages by level,
+// navigation to the first drawn frame, frames per
 // second while the loading bar fills and while tiles turn, how long the
 // page had the two-finger tap's first finger down, the page's memory and the run's
 // length (written down, never asserted).
@@ -53,6 +57,12 @@ const AUTOPLAY = '--autoplay-policy=document-user-activation-required';
 
 const measures = {};
 const log = [];
+// The console's messages by level (playwright's types: debug, log, warning,
+// error, ...), the game's log lines ("[frame N] ...") among them that are
+// not at the level of theirs, and the warnings with their texts.
+const consoleLevels = {};
+const misleveled = [];
+const warnings = [];
 let shot = 0;
 
 function check(ok, what) {
@@ -79,7 +89,14 @@ async function peek(page, expression) {
   return result.value;
 }
 
-const dumpOf = page => peek(page, 'window.aqueduct && window.aqueduct.dump()');
+// Every text the game drew in a dump the test read: each must have its
+// glyphs in the site's fonts, which are cut to the game's characters.
+const textsSeen = new Set();
+async function dumpOf(page) {
+  const dump = await peek(page, 'window.aqueduct && window.aqueduct.dump()');
+  if (dump) for (const o of dump.objects) if (o.active && typeof o.text === 'string') textsSeen.add(o.text);
+  return dump;
+}
 
 // The frames a screen needs to settle, at 60 a second, from the game's code
 // (with a margin): a scene's entrance (CameraScene: the camera 1 s, the
@@ -306,8 +323,13 @@ async function newPage(context) {
   const page = await context.newPage();
   page.errors = [];
   page.on('console', m => {
-    log.push(m.text());
-    if (m.type() === 'error') page.errors.push(m.text());
+    const text = m.text(), type = m.type();
+    log.push(text);
+    consoleLevels[type] = (consoleLevels[type] || 0) + 1;
+    if (type === 'error') page.errors.push(text);
+    if (type === 'warning') warnings.push(text);
+    const line = text.match(/^\[frame \d+\] (error|warning)?/);
+    if (line && type !== (line[1] || 'debug')) misleveled.push(`${type}: ${text}`);
   });
   page.on('pageerror', e => {
     log.push('pageerror: ' + e.stack);
@@ -328,22 +350,106 @@ async function hideAndShow(page) {
   }
 }
 
-// The site's bytes as they are and as a server would send them gzipped.
-function siteSize(dir = site) {
-  let raw = 0, gzip = 0;
+// The site's files, each one's bytes as they are and as a server would send
+// them gzipped, biggest gzipped first.
+function siteFiles(dir = site) {
+  const files = [];
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const file = path.join(dir, entry.name);
     if (entry.isDirectory()) {
-      const inner = siteSize(file);
-      raw += inner.rawBytes;
-      gzip += inner.gzipBytes;
+      files.push(...siteFiles(file));
       continue;
     }
     const body = fs.readFileSync(file);
-    raw += body.length;
-    gzip += zlib.gzipSync(body, { level: 9 }).length;
+    files.push({ name: path.relative(site, file), raw: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length });
   }
-  return { rawBytes: raw, gzipBytes: gzip };
+  return files.sort((a, b) => b.gzip - a.gzip);
+}
+
+// The whole download, gzipped, within its budget.
+const SITE_GZIP_BUDGET = 2000000;
+function siteSize() {
+  const files = siteFiles();
+  const sum = key => files.reduce((n, f) => n + f[key], 0);
+  const size = { rawBytes: sum('raw'), gzipBytes: sum('gzip'),
+                 gzipBytesByFile: Object.fromEntries(files.map(f => [f.name, f.gzip])) };
+  const biggest = files.slice(0, 4).map(f => `${f.name} ${f.gzip}`).join(', ');
+  check(size.gzipBytes <= SITE_GZIP_BUDGET,
+        `the site is ${size.gzipBytes} bytes gzipped, over its ${SITE_GZIP_BUDGET}; the biggest: ${biggest}`);
+  return size;
+}
+
+// Nothing is downloaded twice: no two files of the site, or of the pack
+// index.data holds, have the same bytes, and no
+// sound is packed in two forms (a clip as WAV and as Ogg).
+function checkNothingTwice() {
+  const pack = packedFiles();
+  const files = [...pack.map(f => [`index.data:${f.name}`, f.body]),
+                 ...siteFiles().filter(f => f.name !== 'index.data').map(f => [f.name, fs.readFileSync(path.join(site, f.name))])];
+  const byContent = new Map();
+  for (const [name, body] of files) {
+    const key = require('crypto').createHash('sha256').update(body).digest('hex');
+    byContent.set(key, [...(byContent.get(key) || []), name]);
+  }
+  const twice = [...byContent.values()].filter(names => names.length > 1);
+  check(twice.length === 0, 'the same bytes downloaded twice: ' + twice.map(n => n.join(' = ')).join('; '));
+  const clips = pack.map(f => f.name.match(/^\/assets\/sounds\/(.*)\.\w+$/)).filter(m => m).map(m => m[1]);
+  const again = clips.filter((c, i) => clips.indexOf(c) !== i);
+  check(again.length === 0, 'sounds packed in two forms: ' + again.join(', '));
+  return files.length;
+}
+
+// The files index.data packs: their names and bytes (its list is in index.js).
+function packedFiles() {
+  const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
+  const data = fs.readFileSync(path.join(site, 'index.data'));
+  return JSON.parse(js.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files
+    .map(f => ({ name: f.filename, body: data.subarray(f.start, f.end) }));
+}
+
+// Every text the game has (scripts/web-fonts' list) and every one this run
+// saw drawn has its glyphs in the fonts the site packs (taken out of
+// index.data into OUT_DIR/fonts).
+function checkFontCuts() {
+  const fonts = path.join(out, 'fonts');
+  fs.mkdirSync(fonts, { recursive: true });
+  const cuts = packedFiles().filter(f => f.name.endsWith('.ttf')).map(f => {
+    const file = path.join(fonts, path.basename(f.name));
+    fs.writeFileSync(file, f.body);
+    return file;
+  });
+  check(cuts.length === 2, 'the fonts in index.data: ' + cuts.join(', '));
+  const seen = path.join(out, 'texts-seen.txt');
+  fs.writeFileSync(seen, [...textsSeen].flatMap(t => t.split('\n')).join('\n') + '\n');
+  const tool = path.join(__dirname, '../../scripts/web-fonts');
+  for (const args of [['check', ...cuts], ['check', ...cuts, '--texts', seen]]) {
+    const run = require('child_process').spawnSync(tool, args, { encoding: 'utf8' });
+    check(run.status === 0, `scripts/web-fonts ${args.join(' ')}: ${run.stderr || run.error}`);
+  }
+  return textsSeen.size;
+}
+
+// The console over the whole run: the game's ordinary lines at debug level,
+// its warnings and errors at theirs, and no warning but the ones a clean
+// play is expected to give.
+const EXPECTED_WARNINGS = [
+  // The browser's, on SDL's sound output (and this test's meter): SDL 2.26's
+  // web audio is a script processor node, there being no worklet output in it.
+  'The ScriptProcessorNode is deprecated',
+  // The browser's, as SDL opens its audio context at the start, before any
+  // touch: it stays suspended until web/page.js resumes it at the first one.
+  'The AudioContext was not allowed to start',
+  // Chromium's software compositor reading each WebGL frame back without a
+  // GPU (the README's "In the browser"); said four times, then no more.
+  'GPU stall due to ReadPixels',
+  // The game's, on the prefs.json this test spoils on purpose.
+  'warning: preferences: /data/prefs.json is corrupt (not valid JSON); moved aside as',
+];
+function checkConsole() {
+  check(misleveled.length === 0, `${misleveled.length} log lines at the wrong console level: ` + misleveled.slice(0, 5).join(' | '));
+  const unexpected = warnings.filter(w => !EXPECTED_WARNINGS.some(e => w.includes(e)));
+  check(unexpected.length === 0, `${unexpected.length} warnings on the console: ` + unexpected.slice(0, 5).join(' | '));
+  return consoleLevels;
 }
 
 async function main() {
@@ -668,6 +774,9 @@ async function main() {
     }
 
     Object.assign(measures, siteSize());
+    measures.filesDownloaded = checkNothingTwice();
+    measures.textsSeen = checkFontCuts();
+    measures.consoleByLevel = checkConsole();
     measures.seconds = Math.round((Date.now() - began) / 100) / 10;
     fs.writeFileSync(path.join(out, 'measures.json'), JSON.stringify(measures, null, 1) + '\n');
     console.log('web test: passed; ' + JSON.stringify(measures));

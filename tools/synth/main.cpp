@@ -2,6 +2,8 @@
 // bytes on every run, as 16-bit mono WAV files.
 //
 //   aq-synth OUTDIR      writes music.wav coin.wav ouwheep.wav touched.wav psiou.wav
+//
+// tools/synth/make-sounds runs it and keeps the music as Ogg Vorbis.
 #include <cstdio>
 #include <exception>
 #include <functional>

@@ -9,6 +9,24 @@
 //   aqueduct.storage   the data folder's copies to IndexedDB (storage.js)
 //   aqueduct.memoryBytes()  the size of the game's memory (WebAssembly's heap)
 //
+// The browser's back (a phone's back key) is the game's back. Once the game
+// runs the page keeps entries of its own in the tab's history above the one
+// it was opened at, so the browser's back comes to the page as a popstate
+// onto one of them instead of leaving it. The page hands it to the game
+// (_aqueduct_back: board to level grid, a dialog closes, an ad closes once it
+// may). Where the game's back would leave the game (the home screen with
+// nothing open), the game says so and the page goes on back to the page
+// before, the game still running under it: coming forward again finds it as
+// it was (the game does not quit in a page, app/HostServices.web.cpp).
+// Chromium's back skips every entry of a page that pushed one without a
+// gesture of the player's (a touch, a click, a key) since its last push,
+// until the next gesture: an entry pushed at the start, or again after a
+// back, would have the next back leave the page. So the page pushes at a
+// gesture, one entry each, up to RESERVE: the backs in a row from a dialog
+// on the board (an ad between) to the home screen all land on the page's
+// entries, and the player's next touches make them up again.
+const RESERVE = 6;
+
 // And the page's side of sound. Browsers let a page's audio context run only
 // once the player has touched the page (or pressed a key): until then SDL's
 // context (Module.SDL2.audioContext) stays suspended and the game plays on
@@ -51,5 +69,41 @@
     const audio = sound();
     if (audio && document.hidden) audio.suspend();
     else resume();
+  });
+
+  // The history entry the page is on: 0 the one it was opened at, 1 and up its own.
+  const depthOf = state => (state && typeof state.aqueductBack === 'number' ? state.aqueductBack : 0);
+  let depth = depthOf(history.state);
+  let running = false;  // the game has started
+  const push = () => {
+    depth += 1;
+    history.pushState({ aqueductBack: depth }, '');
+  };
+  Module.postRun = [].concat(Module.postRun || [], () => {
+    running = true;
+    push();
+  });
+  // The events that are a gesture (Escape is none), each one's push the one
+  // it lets count; a mouse's press that only follows a touch is no second one.
+  const gesture = event => {
+    if (event.type === 'keydown' && (event.key === 'Escape' || event.repeat)) return;
+    if (event.type === 'mousedown' && event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents) return;
+    const active = !navigator.userActivation || navigator.userActivation.isActive;
+    if (running && active && depth < RESERVE) push();
+  };
+  for (const type of ['touchend', 'mousedown', 'keydown']) window.addEventListener(type, gesture, true);
+  window.addEventListener('popstate', event => {
+    const to = depthOf(event.state);
+    const back = to < depth;
+    depth = to;
+    if (!running || !back) return;  // forward again: nothing to do
+    if (typeof _aqueduct_back === 'function' && _aqueduct_back()) return;
+    console.debug('aqueduct: back leaves the game\'s page');
+    history.go(-(depth + 1));  // past the entries below, which are this page's too
+  });
+  // Back in this tab from the browser's cache (forward from the page before):
+  // on the entry it was opened at, the next gestures push the entries again.
+  window.addEventListener('pageshow', event => {
+    if (event.persisted) depth = depthOf(history.state);
   });
 })();

@@ -234,6 +234,9 @@ bool AdOverlay::FullScreenKey(const KeyPress& key) {
 
 bool AdOverlay::RaycastTarget() const { return m_network->Presentation().has_value() || OpenedBanner().has_value(); }
 
+// What covers the screen takes the back key as well (HandleInput).
+bool AdOverlay::TakesBack() const { return RaycastTarget(); }
+
 RectF AdOverlay::ScreenRect() const { return {0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight}; }
 
 void AdOverlay::Draw(Renderer& r) {

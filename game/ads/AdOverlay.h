@@ -59,6 +59,9 @@ class AdOverlay : public Drawable {
   bool NeedsFrames() const override;
   bool IsUI() const override { return true; }
   bool RaycastTarget() const override;
+  // Whether the back key, pressed now, is the overlay's: a full-screen ad (its
+  // close refused until the button shows) or a banner's page is up.
+  bool TakesBack() const;
   RectF ScreenRect() const override;
   void Draw(Renderer& renderer) override;
 

@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Motion.h"
+#include "game/ads/AdOverlay.h"
 #include "game/ads/AdsManager.h"
 #include "game/screens/Dialog.h"
 #include "game/screens/ScreensConfig.h"
@@ -121,6 +122,10 @@ void CameraScene::GoBackScene() {
   }
   const std::string& scene = e.ActiveSceneName();
   if (scene == SceneName::Home) {
+    if (backFromHome) {
+      backFromHome();
+      return;
+    }
     Log::Info("back on the home screen: quitting");
     e.Quit(0);
   } else if (scene == SceneName::Game) {
@@ -130,6 +135,13 @@ void CameraScene::GoBackScene() {
   } else {
     ChangeScene(SceneName::Home);
   }
+}
+
+bool CameraScene::BackLeavesGame() {
+  Engine& e = Engine::Current();
+  if (const AdOverlay* overlay = e.FindObjectOfType<AdOverlay>(); overlay && overlay->TakesBack()) return false;
+  if (!e.FindObjectsOfType<Dialog>().empty()) return false;
+  return e.ActiveSceneName() == SceneName::Home || !e.FindObjectOfType<CameraScene>();
 }
 
 void CameraScene::RaiseShield() {

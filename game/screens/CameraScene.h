@@ -17,6 +17,7 @@
 // While a change is under way a transparent shield over the whole screen
 // takes every press, so a second tap can't act on a screen that is leaving
 // (a continue tapped twice would skip a level). The back key still works.
+#include <functional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -40,8 +41,19 @@ class CameraScene : public Behaviour {
   // Slides the current scene out and loads `sceneName`. Without a CameraScene
   // in the scene the load happens at once (and says so in the log).
   static void ChangeScene(const std::string& sceneName);
-  // One step back by the back map; on the home screen the app quits.
+  // One step back by the back map; on the home screen the app quits, or
+  // backFromHome runs where it is set.
   void GoBackScene();
+  // What back on the home screen does where an app does not quit itself: in
+  // the browser (app/HostServices.web.cpp) the page's own back leaves, and the
+  // game goes on under it. Empty: back on the home screen quits.
+  static inline std::function<void()> backFromHome;
+  // Whether the back key, pressed now, would leave the game rather than act in
+  // it: nothing covers the screen that takes it (an ad, a banner's page), no
+  // dialog is open, and the screen is the home screen or one without a back
+  // of its own (the loading screen). The browser's page asks before it turns
+  // its back into the game's.
+  static bool BackLeavesGame();
   void GoHome() { ChangeScene(SceneName::Home); }
   bool Leaving() const { return m_leaving; }
 

@@ -101,13 +101,17 @@ TEST_F(AdOverlayTest, AFullScreenAdSwallowsInputCountsTapsOnItAndClosesOnlyOnceI
 }
 
 TEST_F(AdOverlayTest, TheBackKeyClosesAFullScreenAdOnceItsButtonWorksAndNeverReachesTheGame) {
+  EXPECT_FALSE(overlay->TakesBack());
   auto ad = ShowInterstitial();
+  EXPECT_TRUE(overlay->TakesBack());
   Back();
   EXPECT_TRUE(world.Shown());
+  EXPECT_TRUE(overlay->TakesBack()) << "refused until the close button shows, and still the overlay's";
   EXPECT_FALSE(world.test->BackPressedThisFrame());
   world.Seconds(1);
   Back();
   EXPECT_FALSE(world.Shown());
+  EXPECT_FALSE(overlay->TakesBack());
   EXPECT_FALSE(world.test->BackPressedThisFrame());
   Back();
   EXPECT_TRUE(world.test->BackPressedThisFrame());
@@ -159,9 +163,12 @@ TEST_F(AdOverlayTest, AHiddenBannerTakesNoTaps) {
 
 TEST_F(AdOverlayTest, TheBackKeyClosesABannerPage) {
   BannerState state = LoadBanner(AdPosition::Bottom);
+  EXPECT_FALSE(overlay->TakesBack()) << "a banner alone leaves the back key to the game";
   ASSERT_TRUE(world.network.ClickBanner(state.id));
+  EXPECT_TRUE(overlay->TakesBack());
   Back();
   EXPECT_FALSE(world.network.Banners().at(0).opened);
+  EXPECT_FALSE(overlay->TakesBack());
   EXPECT_FALSE(world.test->BackPressedThisFrame());
 }
 

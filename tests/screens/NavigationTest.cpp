@@ -1,6 +1,6 @@
 // Scene changes as the player sees them: the slides in and out, the timing of
-// the load, the back map from every screen, and taps and back presses that
-// come while a screen is leaving.
+// the load, the back map from every screen (and where back would leave the
+// game), and taps and back presses that come while a screen is leaving.
 #include <gtest/gtest.h>
 
 #include "engine/Button.h"
@@ -37,7 +37,10 @@ class Navigation : public ScreenFixture {
       panel("Up")->AddBehaviour<TweenUpComer>();
       panel("Down")->AddBehaviour<TweenDownComer>();
     });
+    // A screen with no back of its own, as the loading screen.
+    t->Scenes().Add("Bare", [] { Engine::Current().CreateObject("Main Camera")->AddBehaviour<Camera>(); });
   }
+  ~Navigation() override { CameraScene::backFromHome = nullptr; }
   float CameraY() { return t->Find("Main Camera")->LocalPosition().y; }
   Vec3 At(const char* name) { return t->Find(name)->LocalPosition(); }
 };
@@ -219,6 +222,39 @@ TEST_F(Navigation, BackPressedOverAndOverFromTheGameWalksBackOneScreenAtATime) {
   EXPECT_FALSE(t->QuitRequested());
   Back();
   EXPECT_TRUE(t->QuitRequested());
+}
+
+struct LeaveCase {
+  const char* scene;
+  bool settingsOpen;
+  bool leaves;
+};
+
+TEST_F(Navigation, BackLeavesTheGameOnlyFromTheHomeScreenWithNothingOpenOrFromAScreenWithoutABack) {
+  const LeaveCase cases[] = {
+      {"Home", false, true},  {"Home", true, false}, {"WorldSelection", false, false}, {"LevelSelection", false, false},
+      {"Game", false, false}, {"Game", true, false}, {"Panels", false, false},         {"Bare", false, true}};
+  for (const LeaveCase& c : cases) {
+    Load(c.scene);
+    Seconds(1);
+    if (c.settingsOpen) TapObject("SettingsButton");
+    EXPECT_EQ(CameraScene::BackLeavesGame(), c.leaves) << c.scene << (c.settingsOpen ? " with the settings open" : "");
+  }
+}
+
+TEST_F(Navigation, WhereTheAppDoesNotQuitBackOnTheHomeScreenRunsItsHookAndTheGameGoesOn) {
+  int asked = 0;
+  CameraScene::backFromHome = [&asked] { ++asked; };
+  Load("Home");
+  Seconds(1);
+  Back();
+  Seconds(1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(t->QuitRequested());
+  EXPECT_EQ(t->ActiveSceneName(), "Home");
+  TapObject("PlayButton");  // still playing
+  EXPECT_TRUE(FramesUntil("WorldSelection", 40));
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

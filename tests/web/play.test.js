@@ -15,7 +15,10 @@
 // reduced motion (on until the player chooses, no full-screen switch); the
 // home screen's link and invitation (share sheet, clipboard) and level 5's
 // rate prompt opening the store's page; the home screen at a landscape and a
-// tablet viewport. Over the whole run: the site within its download budget
+// tablet viewport; the browser's back as the game's back (from the board to
+// the level grid and on, a panel closed, a touch between two backs) and, on
+// the home screen, back to the page before with the game still there (and
+// Escape there ending nothing). Over the whole run: the site within its download budget
 // (2.0 MB gzipped) with no file in it twice, every text of the game and every one drawn with its
 // glyphs in the site's cut fonts, and the console quiet (the game's ordinary
 // log at debug level, no warning). Every screen is saved as a PNG in
@@ -38,6 +41,7 @@
 //
 //   node play.test.js SITE_DIR OUT_DIR     (CHROMIUM chooses the browser)
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { chromium } = require('playwright-core');
@@ -348,6 +352,37 @@ async function hideAndShow(page) {
     }, hidden);
     await afterFrames(page, FRAMES.shown);
   }
+}
+
+// The browser's back key, as its button (or a phone's) gives it: an
+// extension's chrome.tabs.goBack, which skips the history entries Chromium
+// skips for that button (every entry of a page that pushed one without a
+// gesture of the player's since its last push); playwright's goBack and the
+// page's history.back() go to the entry just before. Chromium with the
+// extension, on a profile of its own: { context, back(page), close() }.
+async function withBackKey(options) {
+  const extension = path.join(out, 'back-key-extension');
+  fs.mkdirSync(extension, { recursive: true });
+  fs.writeFileSync(path.join(extension, 'manifest.json'), JSON.stringify({
+    manifest_version: 3, name: 'back key', version: '1', permissions: ['tabs'], background: { service_worker: 'back.js' } }));
+  fs.writeFileSync(path.join(extension, 'back.js'),
+                   'self.back = url => chrome.tabs.query({}).then(tabs => chrome.tabs.goBack(tabs.find(t => t.url === url).id));\n');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'aqueduct-back-key-'));
+  // With the browser's cache of pages left on (playwright turns it off), as on a phone.
+  const context = await chromium.launchPersistentContext(profile, {
+    ...options, ...PHONE, ignoreDefaultArgs: ['--disable-back-forward-cache'],
+    args: [...options.args, `--disable-extensions-except=${extension}`, `--load-extension=${extension}`] });
+  const isExtension = w => w.url().startsWith('chrome-extension://');
+  const worker = context.serviceWorkers().find(isExtension) ||
+                 await context.waitForEvent('serviceworker', { predicate: isExtension, timeout: BROWSER_MS });
+  return {
+    context,
+    back: page => worker.evaluate(url => self.back(url), page.url()),
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
 }
 
 // The site's files, each one's bytes as they are and as a server would send
@@ -761,6 +796,62 @@ async function main() {
     const rated = await opened(sharing, five, () => tapObject(five, 'YesNoDialog/Yes'));
     check(rated.url() === storePage, `"Rate" opened ${rated.url()}, not ${storePage}`);
     await sharing.close();
+
+    // The browser's back is the game's back: from the board to the level grid
+    // and the packs (two backs in a row), a touch, and on to the home screen
+    // (back, touch, back); there the settings panel closes, and the next back
+    // goes to the page before, the game not ended under it: forward again, it
+    // runs. Escape, the game's own back key, ends nothing on the home screen.
+    const backKey = await withBackKey({ executablePath: browserPath, args: ['--no-sandbox', AUTOPLAY] });
+    try {
+      const before = 'http://before.test/';
+      await backKey.context.route(before, route => route.fulfill({ contentType: 'text/html', body: '<title>before</title>' }));
+      const game = await newPage(backKey.context);
+      const logFrom = log.length;
+      await game.goto(before);
+      await game.goto(server.url + 'index.html' + NO_ADS + '&arg=--scene&arg=Game&arg=--pack&arg=beginner&arg=--level&arg=1');
+      await waitFor(game, 'level 1', d => d.scene === 'Game' && d.objects.some(o => 'dx' in o));
+      await afterFrames(game, FRAMES.sceneIn);
+      const left = () => !game.url().startsWith(server.url);
+      const back = async (what, test) => {
+        await backKey.back(game);
+        // A page that navigates away under a dump's evaluation fails it: the address says where it went.
+        await until(game, what + ' by the browser\'s back', d => left() || (d && test(d))).catch(e => {
+          if (!left()) throw e;
+        });
+        check(!left(), `${what}: the browser's back left the game for ${game.url()}`);
+      };
+      await tapObject(game, 'TopBar/LevelCaption');  // the player's first touch does nothing more
+      await back('the level grid', scene('LevelSelection'));
+      await back('the packs', scene('WorldSelection'));
+      await afterFrames(game, FRAMES.sceneIn);
+      await screenshot(game, 'packs-by-the-browsers-back');
+      await tapObject(game, 'TopBar/Title');  // "Choose a pack"
+      await back('the home screen', d => d.scene === 'Home' && object(d, 'SettingsButton'));
+      await afterFrames(game, FRAMES.sceneIn);
+      await game.keyboard.press('Escape');
+      await waitLogged(game, 'back on the home screen: the game stays', 60);
+      await afterFrames(game, FRAMES.key);
+      await tapObject(game, 'SettingsButton');
+      await waitFor(game, 'the settings panel', d => object(d, 'SettingsPanel/CloseButton'));
+      await back('the settings panel closed', d => d.scene === 'Home' && !object(d, 'SettingsPanel/CloseButton'));
+      // Two touches push two entries of the page's: the back lands on one, and the page lets the browser go on back.
+      for (let i = 0; i < 2; i++) await tapRect(game, [340, 620, 40, 40]);  // between the title and Play
+      const leftAt = (await dumpOf(game)).frame;
+      await backKey.back(game);
+      await game.waitForURL(before, { waitUntil: 'commit' });
+      check(log.slice(logFrom).some(line => line.includes('back leaves the game\'s page')), 'the page did not let the browser go back');
+      const ended = log.slice(logFrom).find(line => line.includes('the game ended') || line.includes('quitting'));
+      check(!ended, 'the game ended under the page it left: ' + ended);
+      // Forward again the game draws on: the same one when the browser kept the page (its frames go on).
+      await game.goForward({ waitUntil: 'commit' });
+      const again = await until(game, 'the game again, forward from the page before', d => d);
+      measures.backForwardCacheKeptTheGame = again.frame > leftAt;
+      await afterFrames(game, FRAMES.shown);
+      check(game.errors.length === 0, 'errors on the page: ' + game.errors.join('; '));
+    } finally {
+      await backKey.close();
+    }
 
     // The letterbox at a landscape phone's and a tablet's viewport.
     for (const [name, width, height] of [['landscape', 844, 390], ['tablet', 768, 1024]]) {

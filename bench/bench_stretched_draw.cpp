@@ -10,8 +10,8 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/RasterCopies.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SvgRaster.h"
 
 namespace {
@@ -36,7 +36,7 @@ struct Frame {
 
 void ResizedTintedDraw(benchmark::State& state) {
   Frame frame;
-  SdlRenderer renderer(frame.renderer);
+  SoftwareRenderer renderer(frame.renderer);
   renderer.SetOutputSurface(frame.surface);
   renderer.SetOutputSize(720, 1280);
   renderer.Preload("guide_ring", {kRaster, kRaster});

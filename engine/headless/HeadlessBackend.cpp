@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/render/MakeSdlRenderer.h"
 #include "engine/sdl/PngFile.h"
 
 HeadlessBackend::HeadlessBackend(float scale, const std::optional<std::string>& cacheDir) {
@@ -15,7 +16,7 @@ HeadlessBackend::HeadlessBackend(float scale, const std::optional<std::string>& 
   if (!m_surface) throw std::runtime_error(std::string("cannot make the offscreen frame: ") + SDL_GetError());
   m_renderer = SDL_CreateSoftwareRenderer(m_surface);
   if (!m_renderer) throw std::runtime_error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
-  m_draw = std::make_unique<SdlRenderer>(m_renderer, cacheDir);
+  m_draw = MakeSdlRenderer(m_renderer, cacheDir);
   m_draw->SetOutputSize(w, h);
   m_draw->SetOutputSurface(m_surface);
 }

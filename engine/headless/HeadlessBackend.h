@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/Backend.h"
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 class HeadlessBackend : public Backend {
  public:

@@ -7,6 +7,7 @@
 
 #include "engine/DeferredAudio.h"
 #include "engine/Log.h"
+#include "engine/render/MakeSdlRenderer.h"
 #include "engine/sdl/AppLifecycle.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/ScopedEnv.h"
@@ -100,7 +101,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
   const std::string on = m_drawsIntoWindow ? "" : " on " + GlRendererName();
   Log::Info(std::string("renderer: ") + (m_drawsIntoWindow ? "software" : info.name) + on + ", " + std::to_string(w) +
             " x " + std::to_string(h) + " pixels" + why);
-  m_draw = std::make_unique<SdlRenderer>(m_renderer, options.cacheDir);
+  m_draw = MakeSdlRenderer(m_renderer, options.cacheDir);
   if (m_drawsIntoWindow) m_x11 = X11Present::Make(m_window);
   UpdateOutputSize();
   m_audio = std::make_unique<DeferredAudio>([] { return OpenSoundOutput(SoundOutputChoice::OfThisMachine()); });

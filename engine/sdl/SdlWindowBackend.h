@@ -15,7 +15,7 @@
 
 #include "engine/Backend.h"
 #include "engine/sdl/RendererChoice.h"
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 class X11Present;
 

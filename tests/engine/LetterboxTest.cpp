@@ -8,7 +8,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "engine/sdl/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(Letterbox, TheBarsShowThePictureAndTheCanvasKeepsItsColour) {
     for (const std::string letterbox : {"background", ""}) {
       Output out(c.w, c.h);
       ASSERT_TRUE(out.sdl) << SDL_GetError();
-      SdlRenderer renderer(out.sdl);
+      SoftwareRenderer renderer(out.sdl);
       renderer.SetOutputSize(c.w, c.h);
       renderer.SetLetterbox(letterbox);
       renderer.Clear(sky);
@@ -73,7 +73,7 @@ TEST(Letterbox, TheBarsShowThePictureAndTheCanvasKeepsItsColour) {
 TEST(Letterbox, APictureThatCannotBeDrawnLeavesTheBarsBlack) {
   Log::SetQuiet(true);
   Output out(1280, 720);
-  SdlRenderer renderer(out.sdl);
+  SoftwareRenderer renderer(out.sdl);
   renderer.SetOutputSize(1280, 720);
   renderer.SetLetterbox("no_such_picture");
   renderer.Clear({0.1f, 0.2f, 0.4f, 1});

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/Assets.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/RasterCopies.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SvgRaster.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_P(StretchedDraw, ComesOutAsSdlDrawsIt) {
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(sdls);
   ASSERT_TRUE(oursSdl && sdl);
   {
-    SdlRenderer renderer(oursSdl);
+    SoftwareRenderer renderer(oursSdl);
     renderer.SetOutputSurface(ours);
     renderer.SetOutputSize(kW, kH);
     renderer.Preload("guide_ring", {100, 100});  // drawn near its size, this raster is resized

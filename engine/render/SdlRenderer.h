@@ -7,13 +7,12 @@
 // quarter turn (also at a size near its raster's), or spinning by whole
 // steps, is drawn from a copy of its raster made for that (RasterCopies.h);
 // one drawn at a size near its raster's, unturned, is resized as it is drawn
-// (a small one is copied at its size too). On the software renderer every
-// raster and copy is a lockable texture, and one drawn one to one is blended
-// (or copied) by our own blend from the texture's pixels (TintedBlend.h,
-// PlainBlend.h): nothing is held twice. One resized is stretched first by our
-// own stretch, SDL's pixels, a band of rows at a time
-// (LinearStretch.h), unless the clip or the output's edge cuts it: SDL cuts a
-// resized picture with proportions of its own.
+// (a small one is copied at its size too).
+//
+// This is what every SDL back end shares; how a picture or a rectangle lands
+// on the output is each back end's own: SoftwareRenderer.h (SDL's software
+// renderer, with blends of our own) and GlRenderer.h (SDL's accelerated
+// renderer). MakeSdlRenderer.h picks the one for the renderer SDL gave.
 // Used by both the window backend and the headless backend's offscreen target.
 //
 // Pictures come from the raster cache (engine/RasterCache.h) when it holds
@@ -55,23 +54,19 @@
 #include "engine/RasterCache.h"
 #include "engine/RasterIndex.h"
 #include "engine/Renderer.h"
-#include "engine/sdl/LinearStretch.h"
 #include "engine/sdl/RasterCopies.h"
 
 class RasterWarmer;
 
 class SdlRenderer : public Renderer {
  public:
-  // `cacheDir`: the raster cache's folder (an unusable one, or "": no cache,
-  // logged); none keeps no cache at all, silently (tests, tools).
-  explicit SdlRenderer(SDL_Renderer* renderer, const std::optional<std::string>& cacheDir = std::nullopt);
   ~SdlRenderer() override;
 
   // Recomputes the canvas-to-pixel mapping for the output size.
   void SetOutputSize(int width, int height);
   // The surface the renderer draws into, where the caller has one (the
-  // window's own pixels, the headless frame): tinted copies are blended
-  // straight into it (TintedBlend.h).
+  // window's own pixels, the headless frame): the software renderer blends
+  // pictures straight into it (SoftwareRenderer.h); GL has none.
   void SetOutputSurface(SDL_Surface* surface) { m_outputSurface = surface; }
   float Scale() const { return m_scale; }
   Vec2 Offset() const { return {m_offsetX, m_offsetY}; }
@@ -79,9 +74,6 @@ class SdlRenderer : public Renderer {
   Vec2 PixelToCanvas(float px, float py) const;
 
   void Clear(Color c) override;
-  void DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
-                  bool opaque) override;
-  void DrawRect(const RectF& rect, Color c) override;
   void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) override;
   Vec2 MeasureText(const std::string& text, const TextStyle& style) override;
   void SetClip(std::optional<RectF> clip) override;
@@ -92,16 +84,12 @@ class SdlRenderer : public Renderer {
 
   PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
   PixelRect PixelsOf(const RectF& canvas) const override;
-  bool ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint,
-                            float fill) override;
   PixelRect OpaqueRectPixels(const RectF& rect, Color c) override;
   void OutputCovered() override;
   PixelRect OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
                          bool opaque) override;
   void BeginArea(std::optional<PixelRect> area) override;
   void ClearArea(Color background) override;
-  bool ReadPixels(const PixelRect& area, uint32_t* into) override;
-  void WritePixels(const PixelRect& area, const uint32_t* from, int stride) override;
   uint64_t PictureGeneration() const override { return m_pictureGeneration; }
 
   // Rasterises a sprite ahead of use (start-up warm-up); throws AssetError.
@@ -119,12 +107,48 @@ class SdlRenderer : public Renderer {
   // Returns once the picture the warming thread has under way is stored.
   void FinishWarming();
 
- private:
-  static constexpr uint64_t kNever = ~uint64_t{0};
+ protected:
+  // Only a back end is made (MakeSdlRenderer.h). `cacheDir`: the raster
+  // cache's folder (an unusable one, or "": no cache, logged); none keeps no
+  // cache at all, silently (tests, tools).
+  explicit SdlRenderer(SDL_Renderer* renderer, const std::optional<std::string>& cacheDir = std::nullopt);
+
+  static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
   // A picture resized to at most this many pixels is drawn from a copy at its size.
   static constexpr int kSmallCopyPixels = 32 * 32;
-  // The most pixels a tinted picture is stretched into at a time (a band of its rows).
-  static constexpr int kStretchPixels = 128 * 128;
+  // A size in canvas units as whole pixels, one at least.
+  std::pair<int, int> PixelSize(Vec2 size) const {
+    return {std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
+            std::max(1, static_cast<int>(std::lround(size.y * m_scale)))};
+  }
+  // Where a sprite lands: the raster it is drawn from and the pixels it covers.
+  struct SpriteBlit {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{}, dst{};
+    double angle = 0;  // clockwise degrees; 0: a straight copy
+  };
+  // False when it draws nothing. `withRaster` false: only where it lands
+  // (no texture, src as for a raster of the drawn size).
+  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill, SpriteBlit& out,
+                   bool withRaster = true);
+  // Whether `b` may be drawn from a copy of its raster fitted to its size and
+  // turned by `quarters` (a square picture at a quarter turn, or a resized one).
+  bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
+  // Whether a clockwise `angle` is a whole number of kTurnStepDeg steps.
+  static bool OnTurnStep(double angle, int& steps);
+  // The copies of rasters, emptied when a raster they were made from may have gone.
+  RasterCopies& Copies();
+
+  SDL_Renderer* m_renderer;
+  int m_outW = 720, m_outH = 1280;
+  float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
+  uint64_t m_pictureGeneration = 0;
+  std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
+  SDL_Surface* m_outputSurface = nullptr;
+  bool m_clippedAway = false;  // the clip and the area do not meet: draw nothing
+
+ private:
+  static constexpr uint64_t kNever = ~uint64_t{0};
   struct Raster {
     int w, h;
     SDL_Texture* texture;
@@ -143,11 +167,6 @@ class SdlRenderer : public Renderer {
   };
   // The picture's SVG, read once; throws AssetError.
   const Picture& PictureOf(const std::string& sprite);
-  // A size in canvas units as whole pixels, one at least.
-  std::pair<int, int> PixelSize(Vec2 size) const {
-    return {std::max(1, static_cast<int>(std::lround(size.x * m_scale))),
-            std::max(1, static_cast<int>(std::lround(size.y * m_scale)))};
-  }
   Raster& SpriteRaster(const std::string& sprite, int w, int h);
   // A raster within 20% of w x h is drawn for it: a pulse doesn't re-rasterise.
   static bool Reusable(const Raster& r, int w, int h) {
@@ -166,38 +185,6 @@ class SdlRenderer : public Renderer {
   void ReleaseUndrawn();
   void ReleaseAll();
   std::string IndexPath() const;
-  // Where a sprite lands: the raster it is drawn from and the pixels it covers.
-  struct SpriteBlit {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{}, dst{};
-    double angle = 0;  // clockwise degrees; 0: a straight copy
-  };
-  // False when it draws nothing. `withRaster` false: only where it lands
-  // (no texture, src as for a raster of the drawn size).
-  bool PlaceSprite(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, float fill, SpriteBlit& out,
-                   bool withRaster = true);
-  // Whether `b` may be drawn from a copy of its raster fitted to its size and
-  // turned by `quarters` (a square picture at a quarter turn, or a resized one).
-  bool FitsInPlace(const SpriteBlit& b, int& quarters) const;
-  // Whether a clockwise `angle` is a whole number of kTurnStepDeg steps.
-  static bool OnTurnStep(double angle, int& steps);
-  // The copies of rasters, emptied when a raster they were made from may have gone.
-  RasterCopies& Copies();
-  // Blends a picture, tinted or not, one to one, straight into the output
-  // surface, pixel for pixel as SDL would; `opaque`: copies it, untinted;
-  // false when it is SDL's to draw (no surface, untinted where SDL's blitter
-  // is not known, a tinted copy, a texture that can't be locked or isn't
-  // alpha blended).
-  bool BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Color tint, bool opaque = false);
-  // Blends the `src` part of a picture, tinted or not, stretched to `dst` as
-  // SDL stretches it (LinearStretch.h), into the output surface; false when
-  // it is SDL's to draw (not StretchesItself). A clip cuts it as it cuts the
-  // picture drawn whole.
-  bool BlendStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint);
-  // Whether BlendStretched draws `texture` resized to `dst` with `tint`:
-  // smoothly resized, onto a surface our blend for that tint blends onto (an
-  // untinted one set to blend), wholly on the output.
-  bool StretchesItself(SDL_Texture* texture, const SDL_Rect& dst, Color tint) const;
   // Narrows the renderer's clip to the area being repainted; false when nothing is left.
   void ApplyClip(const SDL_Rect* clip);
   // Fills the output as Clear does: the canvas with `c`, the bars around it
@@ -208,11 +195,8 @@ class SdlRenderer : public Renderer {
   TTF_Font* Font(int pixelSize, bool bold);
   const TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
 
-  SDL_Renderer* m_renderer;
   RasterCopies m_copies{m_renderer};
   uint64_t m_copiesGeneration = 0;  // the picture generation they were made in
-  int m_outW = 720, m_outH = 1280;
-  float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
   std::unordered_map<std::string, Picture> m_pictures;
   std::unordered_map<std::string, std::vector<Raster>> m_rasters;
   struct FontFace {
@@ -224,28 +208,10 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::string, std::pair<int, int>> m_measures;
   std::unordered_map<std::string, TextEntry> m_texts;
   std::list<std::string> m_textLru;
-  uint64_t m_pictureGeneration = 0;
   std::optional<SDL_Rect> m_area;  // the part of the output being repainted
-  std::optional<SDL_Rect> m_clip;  // the clip set on the renderer
-  SDL_Surface* m_outputSurface = nullptr;
-  std::string m_letterbox;  // the bars' picture, "" for black
+  std::string m_letterbox;         // the bars' picture, "" for black
   SDL_Texture* m_letterboxTexture = nullptr;
   SDL_FRect m_letterboxRect{};
-  bool m_clippedAway = false;  // the clip and the area do not meet: draw nothing
-  LinearStretch m_stretch;
-  std::vector<uint32_t> m_stretched;  // a band of a tinted picture stretched, before it is blended
-  // The picture m_stretched holds whole, if it does: the raster (while no
-  // raster has gone since: m_pictureGeneration), the part of it, the size.
-  struct Stretched {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{};
-    int w = 0, h = 0;
-    uint64_t generation = 0;
-    bool operator==(const Stretched& o) const {
-      return texture == o.texture && SDL_RectEquals(&src, &o.src) && w == o.w && h == o.h && generation == o.generation;
-    }
-  };
-  Stretched m_stretchedOf;
 
   std::string m_scene;
   uint64_t m_generation = 0;

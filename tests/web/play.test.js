@@ -479,6 +479,9 @@ const EXPECTED_WARNINGS = [
   'GPU stall due to ReadPixels',
   // The game's, on the prefs.json this test spoils on purpose.
   'warning: preferences: /data/prefs.json is corrupt (not valid JSON); moved aside as',
+  // The game's, on a back from a board the page opened with --scene, past the
+  // loading screen that starts the ads: no ad manager to ask.
+  'warning: back from the game: no ad manager to ask for an interstitial',
 ];
 function checkConsole() {
   check(misleveled.length === 0, `${misleveled.length} log lines at the wrong console level: ` + misleveled.slice(0, 5).join(' | '));

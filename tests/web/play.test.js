@@ -430,12 +430,13 @@ async function tabsKeepEveryPass(browser, server) {
   await afterFrames(b, FRAMES.sceneIn);
   await tapObject(b, 'SettingsButton');
   const soundsOn = (await waitFor(b, 'the settings panel', d => object(d, 'SettingsPanel/SoundsToggle'))).isOn;
+  const failedBefore = await peek(b, 'window.aqueduct.storage.failed');  // a save caught by the clear may have failed
   await peek(b, 'window.aqueduct.storage.failWritesForTest(3)');
   await tapObject(b, 'SettingsPanel/SoundsToggle');
   await waitFor(b, `the toast "${notice}"`, d => object(d, 'Toast/Pill/Message', { text: notice }), 900);
   await until(b, 'the setting stored after three failed saves', async () =>
     (await storedPrefs(b)).fx_mute === (soundsOn ? 1 : 0) && await peek(b, 'window.aqueduct.storage.failedInRow === 0'));
-  check(await peek(b, 'window.aqueduct.storage.failed') === 3, 'not three saves failed');
+  check(await peek(b, 'window.aqueduct.storage.failed') - failedBefore === 3, 'not three saves failed');
 
   // Read back after a reload: every pass of both tabs.
   await a.reload();

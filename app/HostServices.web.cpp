@@ -1,7 +1,8 @@
 // The browser's share sheet and link opener, the scene's dump and the back
-// key for the page, and the browser's reduced-motion choice (HostServices.cpp
-// is the desktop's). A page has no window of its own to fill the screen with,
-// so the settings have no full-screen switch here.
+// key for the page, the browser's reduced-motion choice and the prefs saved
+// through the page's storage, with a toast when those saves keep failing
+// (HostServices.cpp is the desktop's). A page has no window of its own to fill
+// the screen with, so the settings have no full-screen switch here.
 #include <emscripten.h>
 
 #include <string>
@@ -10,7 +11,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Motion.h"
+#include "engine/Prefs.h"
+#include "engine/StorageSync.h"
 #include "game/screens/CameraScene.h"
+#include "game/screens/Toast.h"
 #include "platform/link/WebLinkOpener.h"
 #include "platform/share/WebShareSheet.h"
 
@@ -40,9 +44,12 @@ bool BrowserPrefersReducedMotion() {
            return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
          }) != 0;
 }
+
+// Told by the page between frames; the toast shows at the next frame.
+bool g_savesFailing = false;
 }  // namespace
 
-void AddHostServices(PlatformServices& services, Engine&, const std::string&, bool) {
+void AddHostServices(PlatformServices& services, Engine& engine, const std::string&, bool) {
   services.share = std::make_unique<WebShareSheet>();
   services.links = std::make_unique<WebLinkOpener>();
   Motion::SetHostPrefersReduced(BrowserPrefersReducedMotion());
@@ -50,4 +57,10 @@ void AddHostServices(PlatformServices& services, Engine&, const std::string&, bo
   // the back key on the home screen (Escape) does nothing, and the browser's
   // back there leaves the page with the game still running under it.
   CameraScene::backFromHome = [] { Log::Info("back on the home screen: the game stays (the browser's back leaves)"); };
+  StorageSync::KeepPrefs(Prefs::Current(), [] { g_savesFailing = true; });
+  engine.AddFrameHook([](double) {
+    if (!g_savesFailing) return;
+    g_savesFailing = false;
+    Toast::Show("Progress could not be saved");
+  });
 }

@@ -265,6 +265,10 @@ void Prefs::DeleteKey(const std::string& key) {
 
 bool Prefs::Save() {
   if (m_inMemory || m_path.empty()) return false;
+  if (m_askKeeper) {
+    m_askKeeper();
+    return true;
+  }
   FolderLock lock(m_path);
   if (lock.Busy()) {
     LockBusy(Clock::now());
@@ -299,11 +303,34 @@ void Prefs::Poll(Clock::time_point now) {
 bool Prefs::Flush(double maxWaitSeconds) {
   if (m_changed.empty()) return true;
   if (m_inMemory || m_path.empty()) return false;
+  if (m_askKeeper) {
+    m_askKeeper();
+    return false;  // saved, if at all, once the keeper gets to it
+  }
   FolderLock lock(m_path, maxWaitSeconds);
   if (lock.Busy())
     Log::Warn("preferences: " + m_path + ".lock is still held by another process after waiting " +
               std::to_string(static_cast<int>(maxWaitSeconds)) + " s; saving without it");
   return SaveMerged();
+}
+
+Prefs::KeeperSave Prefs::SaveForKeeper() {
+  KeeperSave save;
+  if (m_inMemory || m_path.empty()) return save;
+  save.levelPassed = std::any_of(m_changed.begin(), m_changed.end(),
+                                 [](const std::string& key) { return StartsWith(key, "best_passed_"); });
+  m_withKeeper.insert(m_changed.begin(), m_changed.end());
+  for (const auto& [key, value] : m_values)
+    if (IsProgressKey(key)) m_changed.insert(key);
+  // The keeper's own lock stands for the folder's: other copies of the store
+  // are other pages, never another process on this folder.
+  save.written = SaveMerged();
+  return save;
+}
+
+void Prefs::KeeperDone(bool kept) {
+  if (!kept) m_changed.insert(m_withKeeper.begin(), m_withKeeper.end());
+  m_withKeeper.clear();
 }
 
 bool Prefs::SaveMerged() {

@@ -31,6 +31,16 @@
 // holds, not only its latest changes. When it cannot be moved aside, or
 // the directory can't be made or written, one warning is logged and the store
 // goes on in memory, never writing over the file. Main thread only.
+//
+// Where the data folder is only a copy of a store kept elsewhere (the
+// browser's IndexedDB, which other tabs of the game write too), the keeper of
+// that store runs the saves: after KeptElsewhere(ask) a change only calls
+// `ask`. The keeper then puts the store's own prefs.json in the folder and
+// calls SaveForKeeper(): the same read-merge-write, with every progress key
+// this store holds merged as well as its changes (progress only gets better,
+// so a store that lost some, cleared, gets it back). KeeperDone(kept) says
+// whether the folder reached the keeper's store; when it did not, the changes
+// merge again at the next save.
 #include <chrono>
 #include <map>
 #include <set>
@@ -79,6 +89,15 @@ class Prefs {
   // it. True when nothing is left unsaved.
   bool Flush(double maxWaitSeconds = kQuitLockWaitSeconds);
 
+  using SaveRequest = void (*)();
+  void KeptElsewhere(SaveRequest ask) { m_askKeeper = ask; }
+  struct KeeperSave {
+    bool written = false;      // the merge is in the file
+    bool levelPassed = false;  // a level passed ("best_passed_*") was among the changes
+  };
+  KeeperSave SaveForKeeper();
+  void KeeperDone(bool kept);
+
   const std::string& Path() const { return m_path; }
   bool InMemory() const { return m_inMemory; }
   const std::map<std::string, int>& Values() const { return m_values; }
@@ -111,6 +130,9 @@ class Prefs {
   const FileOps* m_ops;
   std::map<std::string, int> m_values;
   std::set<std::string> m_changed;  // set or deleted here since the last save
+  // Merged by the keeper's latest save, not yet known to be in its store.
+  std::set<std::string> m_withKeeper;
+  SaveRequest m_askKeeper = nullptr;
   std::string m_path;
   std::string m_dir;
   bool m_inMemory = true;

@@ -2,3 +2,5 @@
 #include "engine/StorageSync.h"
 
 void StorageSync::FileDone() {}
+
+void StorageSync::KeepPrefs(Prefs&, void (*)()) {}

@@ -606,3 +606,105 @@ TEST(Prefs, ASaveWhoseRenameFailsLeavesTheOldFileAndNoTemporary) {
 }
 
 }  // namespace
+
+// The browser's way: each tab holds a folder of its own, a copy of the page's
+// store (here a third folder), and the store's keeper runs every save: the
+// store's prefs.json into the tab's folder, the merge, the folder back.
+namespace keeper {
+int asked = 0;
+void Ask() { ++asked; }
+
+struct Tab {
+  TempDir folder;
+  Prefs prefs;
+  Tab() {
+    EXPECT_TRUE(prefs.Open(folder.path.string()));
+    prefs.KeptElsewhere(Ask);
+  }
+  // One save of the keeper's; `reaches` false: the copy back to the store fails.
+  void Save(const fs::path& store, bool reaches = true) {
+    const fs::path mine = folder.path / "prefs.json", stored = store / "prefs.json";
+    if (fs::exists(stored)) fs::copy_file(stored, mine, fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(prefs.SaveForKeeper().written);
+    if (reaches) fs::copy_file(mine, stored, fs::copy_options::overwrite_existing);
+    prefs.KeeperDone(reaches);
+  }
+};
+
+std::map<std::string, int> Stored(const fs::path& store) {
+  std::map<std::string, int> values;
+  EXPECT_EQ(Prefs::Parse(Slurp(store / "prefs.json"), values), "");
+  return values;
+}
+}  // namespace keeper
+
+TEST(Prefs, TabsSavingThroughTheKeeperOfOneStoreKeepEveryPass) {
+  Log::SetQuiet(true);
+  TempDir store;
+  keeper::Tab a, b;
+  keeper::asked = 0;
+  a.prefs.SetInt("best_passed_beginner", 1);
+  b.prefs.SetInt("best_passed_medium", 1);
+  b.prefs.SetInt("mute", 1);
+  // A change only asks the keeper: nothing is written before its save.
+  EXPECT_EQ(keeper::asked, 3);
+  EXPECT_FALSE(fs::exists(a.folder.path / "prefs.json"));
+  a.Save(store.path);
+  b.Save(store.path);
+  EXPECT_EQ(keeper::Stored(store.path),
+            (std::map<std::string, int>{{"best_passed_beginner", 1}, {"best_passed_medium", 1}, {"mute", 1}}));
+  // The tab that saved last sees the other's pass.
+  EXPECT_EQ(b.prefs.GetInt("best_passed_beginner"), 1);
+
+  struct Case {
+    const char* what;
+    bool clearFirst;  // the site's data cleared before the save
+    bool freshTab;    // then a tab opened since saves first (a store without this tab's progress)
+    bool firstFails;  // the first copy back to the store fails, the next one reaches it
+  };
+  const Case cases[] = {{"a save that reached the store", false, false, false},
+                        {"a failed save, then one that reaches it", false, false, true},
+                        {"a cleared store", true, false, false},
+                        {"a cleared store another tab wrote afresh", true, true, false}};
+  int level = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++level;
+    if (c.clearFirst) fs::remove(store.path / "prefs.json");
+    if (c.freshTab) {
+      keeper::Tab fresh;
+      fresh.prefs.SetInt("best_passed_hard", 1);
+      fresh.Save(store.path);
+    }
+    a.prefs.SetInt("best_passed_beginner", level);
+    a.prefs.SetInt("fx_mute", level);
+    if (c.firstFails) {
+      a.Save(store.path, false);
+      b.prefs.SetInt("best_passed_medium", level);  // the other tab saves in between
+      b.Save(store.path);
+    }
+    a.Save(store.path);
+    const auto stored = keeper::Stored(store.path);
+    const auto at = [&](const char* key) { return stored.count(key) ? stored.at(key) : -1; };
+    EXPECT_EQ(at("best_passed_beginner"), level);
+    EXPECT_EQ(at("fx_mute"), level);
+    // What this tab knew of the other's progress is never lost, even to a cleared store.
+    EXPECT_GE(at("best_passed_medium"), 1);
+    // A setting this tab did not change follows the store's copy.
+    EXPECT_EQ(at("mute"), c.freshTab ? -1 : 1);
+  }
+}
+
+TEST(Prefs, TheKeepersSaveSaysWhenALevelPassWasAmongTheChanges) {
+  Log::SetQuiet(true);
+  TempDir store;
+  keeper::Tab tab;
+  tab.prefs.SetInt("mute", 1);
+  EXPECT_FALSE(tab.prefs.SaveForKeeper().levelPassed);
+  tab.prefs.KeeperDone(true);
+  tab.prefs.SetInt("best_passed_easy", 1);
+  EXPECT_TRUE(tab.prefs.SaveForKeeper().levelPassed);
+  tab.prefs.KeeperDone(true);
+  tab.prefs.SetInt("fx_mute", 1);
+  EXPECT_FALSE(tab.prefs.SaveForKeeper().levelPassed);
+}

@@ -490,6 +490,108 @@ function checkConsole() {
   return consoleLevels;
 }
 
+// The data folder as the page's IndexedDB holds it: a stored file's text, or
+// null (a database never made is not made here).
+const storedFile = (page, name) => peek(page, `new Promise((resolve, reject) => {
+  const dir = window.aqueduct.storage.dir, open = indexedDB.open(dir);
+  open.onupgradeneeded = () => open.transaction.abort();
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) return db.close(), resolve(null);
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(dir + '/' + ${JSON.stringify(name)});
+    get.onsuccess = () => { db.close(); resolve(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+    get.onerror = () => { db.close(); reject(get.error); };
+  };
+})`);
+// The names of the files the folder holds, and of those stored.
+const FOLDER = `FS.readdir(window.aqueduct.storage.dir).filter(n => n !== '.' && n !== '..')`;
+const STORED_NAMES = `new Promise((resolve, reject) => {
+  const dir = window.aqueduct.storage.dir, open = indexedDB.open(dir);
+  open.onupgradeneeded = () => open.transaction.abort();
+  open.onerror = () => resolve([]);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) return db.close(), resolve([]);
+    const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    keys.onsuccess = () => { db.close(); resolve(keys.result.map(k => k.slice(dir.length + 1))); };
+    keys.onerror = () => { db.close(); reject(keys.error); };
+  };
+})`;
+const storedPrefs = async page => JSON.parse((await storedFile(page, 'prefs.json')) || '{}');
+
+// The board on the page solved, up to the water at the drain. The page is
+// brought to the front first: the browser draws a tab behind another at a
+// frame a second.
+async function passLevel(page, what) {
+  await page.bringToFront();
+  await waitFor(page, what, d => d.scene === 'Game' && d.objects.some(o => 'dx' in o));
+  await afterFrames(page, FRAMES.sceneIn);
+  await tapToSolve(page, solve(await dumpOf(page)));
+  await waitFor(page, `${what}: the water at the drain`, d => { const party = object(d, 'Party'); return party && party.over; }, 1200);
+}
+
+// Two tabs of one browser pass a level each, of two packs: both passes are
+// stored, for every save reads what the other tab stored and merges it under
+// a lock they share. The site's data then cleared from elsewhere (as the
+// browser's settings do): the next pass still reaches the storage, opened
+// afresh. Then three failing saves in a row: the game says so, and the next
+// save stores the change all the same.
+async function tabsKeepEveryPass(browser, server) {
+  const context = await browser.newContext(PHONE);
+  const boardOf = (pack, level) => server.url + 'index.html' + NO_ADS +
+    `&arg=--scene&arg=Game&arg=--pack&arg=${pack}&arg=--level&arg=${level}`;
+  const a = await newPage(context), b = await newPage(context);
+  await Promise.all([a.goto(boardOf('beginner', 1)), b.goto(boardOf('medium', 1))]);
+  await passLevel(a, 'beginner 1 in the first tab');
+  await until(a, 'the first tab\'s pass stored', async () => (await storedPrefs(a)).best_passed_beginner === 1);
+  await waitLogged(a, 'aqueduct: persistent storage ');
+  await passLevel(b, 'medium 1 in the second tab');
+  await until(b, 'the second tab\'s pass stored', async () => (await storedPrefs(b)).best_passed_medium === 1);
+  const both = await storedPrefs(b);
+  check(both.best_passed_beginner === 1, 'the second tab\'s save lost the first tab\'s pass: ' + JSON.stringify(both));
+
+  // Cleared by the browser (the DevTools protocol's own call) while both tabs run.
+  b.cdp = b.cdp || await context.newCDPSession(b);
+  await b.cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+  check((await storedFile(b, 'prefs.json')) === null, 'prefs.json still stored after the site\'s data was cleared');
+  await tapObject(a, 'ContinueButton');
+  await passLevel(a, 'beginner 2 after the site\'s data was cleared');
+  await until(a, 'the pass stored after the site\'s data was cleared',
+              async () => (await storedPrefs(a)).best_passed_beginner === 2);
+  check(logged('the whole data folder saved to the browser storage, opened afresh'), 'no save to the storage opened afresh');
+  // Every file of the folder, those unchanged since the clear too (prefs.json.lock).
+  await until(a, 'the whole folder stored', async () => {
+    const [held, stored] = [await peek(a, FOLDER), await peek(a, STORED_NAMES)];
+    return held.includes('prefs.json.lock') && held.every(name => stored.includes(name));
+  });
+
+  // Three failures in a row (the page's hook for this test) of the save of a
+  // setting: the toast; the setting stored by the save after them.
+  const notice = 'Progress could not be saved';
+  await tapObject(b, 'ContinueButton');
+  await waitFor(b, 'medium 2', d => d.scene === 'Game' && object(d, 'SettingsButton'));
+  await afterFrames(b, FRAMES.sceneIn);
+  await tapObject(b, 'SettingsButton');
+  const soundsOn = (await waitFor(b, 'the settings panel', d => object(d, 'SettingsPanel/SoundsToggle'))).isOn;
+  const failedBefore = await peek(b, 'window.aqueduct.storage.failed');  // a save caught by the clear may have failed
+  await peek(b, 'window.aqueduct.storage.failWritesForTest(3)');
+  await tapObject(b, 'SettingsPanel/SoundsToggle');
+  await waitFor(b, `the toast "${notice}"`, d => object(d, 'Toast/Pill/Message', { text: notice }), 900);
+  await until(b, 'the setting stored after three failed saves', async () =>
+    (await storedPrefs(b)).fx_mute === (soundsOn ? 1 : 0) && await peek(b, 'window.aqueduct.storage.failedInRow === 0'));
+  check(await peek(b, 'window.aqueduct.storage.failed') - failedBefore === 3, 'not three saves failed');
+
+  // Read back after a reload: every pass of both tabs.
+  await a.reload();
+  await waitFor(a, 'the first tab reloaded', d => d.scene === 'Game');
+  const reloaded = JSON.parse(await a.evaluate(() => window.aqueduct.dataFile('prefs.json')));
+  check(reloaded.best_passed_beginner === 2 && reloaded.best_passed_medium === 1,
+        'after a reload the progress is ' + JSON.stringify(reloaded));
+  for (const p of [a, b]) check(p.errors.length === 0, 'errors on a tab: ' + p.errors.join('; '));
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   for (const old of fs.readdirSync(out)) if (old.endsWith('.png')) fs.rmSync(path.join(out, old));  // an earlier run's
@@ -855,6 +957,8 @@ async function main() {
     } finally {
       await backKey.close();
     }
+
+    await tabsKeepEveryPass(browser, server);
 
     // The letterbox at a landscape phone's and a tablet's viewport.
     for (const [name, width, height] of [['landscape', 844, 390], ['tablet', 768, 1024]]) {

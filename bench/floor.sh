@@ -85,21 +85,24 @@ for run in $(seq "$RUNS"); do
 done
 
 med() { tr ' ' '\n' <<<"${VALS[$1]}" | grep . | median; }
-FLOOR=$(med floor)
-echo "floor: $RUNS runs, medians in % of one core; $(nproc --all) cores ($(nproc) for this run), load $(cut -d' ' -f1-3 /proc/loadavg)"
+# ratio A B: the median of run by run A / B (the runs in the same order).
+ratio() {
+  paste <(tr ' ' '\n' <<<"${VALS[$1]}" | grep .) <(tr ' ' '\n' <<<"${VALS[$2]}" | grep .) |
+    awk '$2 > 0 { printf "%.3f\n", $1 / $2 }' | median
+}
+echo "floor: $RUNS runs, medians in % of one core; x floor: the median of each run's figure over that run's floor;"
+echo "  $(nproc --all) cores ($(nproc) for this run), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "game: $GAME${PAIR:+; pair: $PAIR}"
 printf '%-20s %8s %9s %s\n' state "CPU %" "x floor" "runs"
 json="{\"runs\":$RUNS,\"cores\":$(nproc --all),\"ours\":$(nproc)"
 for state in "${ROWS[@]}"; do
-  m=$(med "$state")
-  printf '%-20s %8.2f %9.2f %s\n' "$state" "$m" "$(awk -v a="$m" -v b="$FLOOR" 'BEGIN { print a / b }')" "${VALS[$state]}"
-  json+=",\"$state\":$m"
+  m=$(med "$state") r=$(ratio "$state" floor)
+  printf '%-20s %8.2f %9.2f %s\n' "$state" "$m" "$r" "${VALS[$state]}"
+  json+=",\"$state\":$m,\"$state-x-floor\":$r"
   if [ -n "$PAIR" ] && [ "$state" != floor ]; then
-    p=$(med "pair-$state")
-    printf '%-20s %8.2f %9.2f %s(x this build: %.2f)\n' "pair $state" "$p" \
-      "$(awk -v a="$p" -v b="$FLOOR" 'BEGIN { print a / b }')" "${VALS[pair-$state]}" \
-      "$(awk -v a="$p" -v b="$m" 'BEGIN { print a / b }')"
-    json+=",\"pair-$state\":$p"
+    p=$(med "pair-$state") pr=$(ratio "pair-$state" floor) px=$(ratio "pair-$state" "$state")
+    printf '%-20s %8.2f %9.2f %s(x this build: %.2f)\n' "pair $state" "$p" "$pr" "${VALS[pair-$state]}" "$px"
+    json+=",\"pair-$state\":$p,\"pair-$state-x-floor\":$pr,\"pair-$state-x-game\":$px"
   fi
 done
 echo "JSON $json}"

@@ -15,7 +15,8 @@
 // /proc/PID/stat over the window, in % of one core. Frames: DrawFrame events
 // in the browser's trace (the compositor's drawn frames) during the drags, and
 // for the game's pages its own frame counter (aqueduct.dump().frame).
-// The median of RUNS runs of each, and each median's ratio to the floor's.
+// The median of RUNS runs of each, and the median of each run's ratio to
+// the floor's of that run.
 //
 //   node bench/web-floor.js SITE_DIR OUT_DIR [SECONDS] [RUNS]
 // (NODE_PATH must find playwright-core: bench/web-floor.sh sets it.)
@@ -255,23 +256,30 @@ async function main() {
   } finally {
     server.close();
   }
+  fs.writeFileSync(path.join(out, 'results.json'), JSON.stringify({ results }, null, 1));
   const of = (state, key) => results.filter(r => r.state === state && r[key] !== undefined).map(r => r[key]);
+  // Each run's figure over its own floor's (the drags' over the floor page
+  // under the same finger), then the median of those.
+  const floorOf = state => (state.startsWith('drag') ? 'drag-floor' : 'floor');
+  const ratios = (state, key, floorKey = key) => results.filter(r => r.state === state && r[key] !== undefined).map(r => {
+    const base = results.find(f => f.state === floorOf(state) && f.run === r.run);
+    return r[key] / base[floorKey];
+  });
   const summary = { seconds: SECONDS, runs: RUNS, cores: require('os').cpus().length, load: require('os').loadavg()[0] };
-  const floorCpu = median(of('floor', 'cpu')), dragFloorCpu = median(of('drag-floor', 'cpu'));
-  const floorDrawn = median(of('drag-floor', 'drawnPerSecond'));
   console.log(`web-floor: ${RUNS} runs of ${SECONDS} s, medians; CPU = all browser processes, % of one core`);
-  console.log(`${'state'.padEnd(11)} ${'CPU %'.padStart(7)} ${'x floor'.padStart(8)} ${'drawn/s'.padStart(8)} ${'x floor'.padStart(8)} ${'game f/s'.padStart(9)}  runs (CPU)`);
+  console.log(`${'state'.padEnd(11)} ${'CPU %'.padStart(7)} ${'x floor'.padStart(8)} ${'drawn/s'.padStart(8)} ${'x floor'.padStart(8)} ${'game f/s'.padStart(9)}  runs (CPU; x floor)`);
   for (const state of STATES) {
-    const cpu = median(of(state, 'cpu'));
-    const base = state.startsWith('drag') ? dragFloorCpu : floorCpu;
-    const drawn = median(of(state, 'drawnPerSecond'));
+    const cpu = median(of(state, 'cpu')), cpuRatio = median(ratios(state, 'cpu'));
+    const drawn = median(of(state, 'drawnPerSecond')), drawnRatio = median(ratios(state, 'drawnPerSecond'));
     const game = median(of(state, 'gameFramesPerSecond'));
-    summary[state] = { cpu, cpuRatio: cpu / base, runsCpu: of(state, 'cpu').map(v => Math.round(v)) };
-    if (drawn !== null) Object.assign(summary[state], { drawnPerSecond: drawn, drawnRatio: drawn / floorDrawn });
+    summary[state] = { cpu, cpuRatio, runsCpu: of(state, 'cpu').map(v => Math.round(v)),
+                       runsCpuRatio: ratios(state, 'cpu').map(v => Math.round(v * 100) / 100) };
+    if (drawn !== null) Object.assign(summary[state], { drawnPerSecond: drawn, drawnRatio });
     if (game !== null) summary[state].gameFramesPerSecond = game;
-    console.log(`${state.padEnd(11)} ${fixed(cpu).padStart(7)} ${fixed(cpu / base, 2).padStart(8)} ` +
-                `${fixed(drawn).padStart(8)} ${(drawn === null ? '-' : fixed(drawn / floorDrawn, 2)).padStart(8)} ` +
-                `${fixed(game).padStart(9)}  ${of(state, 'cpu').map(v => v.toFixed(0)).join(' ')}`);
+    console.log(`${state.padEnd(11)} ${fixed(cpu).padStart(7)} ${fixed(cpuRatio, 2).padStart(8)} ` +
+                `${fixed(drawn).padStart(8)} ${fixed(drawnRatio, 2).padStart(8)} ` +
+                `${fixed(game).padStart(9)}  ${of(state, 'cpu').map(v => v.toFixed(0)).join(' ')}; ` +
+                ratios(state, 'cpu').map(v => v.toFixed(2)).join(' '));
   }
   console.log('(drag rows: CPU against drag-floor; drawn/s: DrawFrame events in the trace, against drag-floor)');
   console.log('JSON ' + JSON.stringify(summary));

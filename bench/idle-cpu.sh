@@ -24,29 +24,16 @@ STATES=("$@")
 [ ${#STATES[@]} -eq 0 ] && STATES=(closed spray loading home fireworks guide)
 WINDOW="${AQ_WINDOW:-720x1280}"
 WORK="$(mktemp -d /tmp/aqueduct-idle.XXXXXX)"
+# shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/../scripts/lib.sh"
 start_private_xvfb
 trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy
 LEVEL=(--scene Game --pack beginner --level 1 --seed 4)
 
-# A tap on the valve closes it.
-printf 'wait 200\ntap-object upperbarlink/valve\n' >"$WORK/closed.script"
-printf 'wait 1\n' >"$WORK/idle.script"
-# The taps that turn beginner 1's path into place from the angles seed 4 deals.
-{
-  echo "wait 100"
-  for t in 4,6:3 3,7:3 2,5:1 3,5:1 3,4:1 3,3:2 4,3:2 4,2:1 3,2:1 2,2:2 2,1:3 4,0:1 5,0:2; do
-    cell=${t%:*} taps=${t#*:}
-    for _ in $(seq "$taps"); do printf 'tap-object Board/Pipe dx=%s dy=%s\nwait 32\n' "${cell%,*}" "${cell#*,}"; done
-  done
-  echo "wait 600"
-} >"$WORK/solve.script"
-
-# Nanoseconds run by all the process' threads (the scheduler's own count: a
-# tick count would round each wake-up of a frame to whole ticks).
-runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
-percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f\n", 100 * (b - a) / 1e9 / s }'; }
+# shellcheck source=bench/cpu-lib.sh
+source "$(dirname "$0")/cpu-lib.sh"
+write_scripts "$WORK"
 
 measure() { # state -> % of a core
   local args=(--window "$WINDOW" --data-dir "$WORK/data-$1" --cache-dir "$WORK/cache" --log "$WORK/$1.log")
@@ -78,9 +65,8 @@ measure() { # state -> % of a core
   kill "$pid"; wait "$pid" 2>/dev/null || true
   percent "$a" "$b" "$span"
 }
-median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
 for state in "${STATES[@]}"; do
   vals=$(for _ in $(seq "$RUNS"); do measure "$state"; done)
-  echo "$state: $(echo "$vals" | median)% of a core (runs: $(echo $vals))"
+  echo "$state: $(echo "$vals" | median)% of a core (runs: $(tr '\n' ' ' <<<"$vals" | sed 's/ $//'))"
 done

@@ -482,6 +482,10 @@ const EXPECTED_WARNINGS = [
   // The game's, on a back from a board the page opened with --scene, past the
   // loading screen that starts the ads: no ad manager to ask.
   'warning: back from the game: no ad manager to ask for an interstitial',
+  // The page's, as the two-tab part clears the site's data under the game and
+  // then makes saves fail on purpose (that part checks each save recovers).
+  'aqueduct: the browser storage was closed under the page',
+  'aqueduct: cannot save /data to the browser storage',
 ];
 function checkConsole() {
   check(misleveled.length === 0, `${misleveled.length} log lines at the wrong console level: ` + misleveled.slice(0, 5).join(' | '));

@@ -63,6 +63,11 @@ struct PresentedWindow {
 };
 
 void OpenWindow(PresentedWindow& w, const char* title, Uint32 flags) {
+  // The window's surface as the game has it under X11Present: SDL's own
+  // (shared memory), not a texture of a GL renderer behind it. That way no
+  // GL driver and none of its threads are in this process either: Mesa's
+  // threads still up at exit have crashed LeakSanitizer's thread scan on two cores.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   w.window = SDL_CreateWindow(title, 0, 0, 96, 64, flags);
   ASSERT_NE(w.window, nullptr) << SDL_GetError();
   w.surface = SDL_GetWindowSurface(w.window);

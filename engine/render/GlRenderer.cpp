@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/render/PreservedCanvas.h"
 
 GlRenderer::GlRenderer(SDL_Renderer* renderer, const std::optional<std::string>& cacheDir)
     : SdlRenderer(renderer, cacheDir) {
@@ -33,6 +34,8 @@ void GlRenderer::KeepFrame() {
     SDL_DestroyTexture(m_kept);
     m_kept = nullptr;
   }
+  m_canvasKept = PreservedCanvas::Kept();
+  if (m_canvasKept) return;
   SDL_RendererInfo info;
   int w = 0, h = 0;
   if (SDL_GetRendererInfo(m_renderer, &info) != 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0 ||

@@ -6,7 +6,9 @@
 // Present copies it whole to the window: the next frame repaints only what
 // changed into it (RetainedFrame.h), clipped to the damage. Where SDL makes
 // no render target the frame goes straight to the window, drawn whole each
-// time. There is no output surface to read back.
+// time. In the browser, a canvas that preserves its drawing buffer
+// (PreservedCanvas.h) is itself the kept frame: repainted in place, no copy.
+// There is no output surface to read back.
 #include <optional>
 #include <string>
 
@@ -17,7 +19,7 @@ class GlRenderer : public SdlRenderer {
   explicit GlRenderer(SDL_Renderer* renderer, const std::optional<std::string>& cacheDir = std::nullopt);
   ~GlRenderer() override;
 
-  bool KeepsFrame() const override { return m_kept != nullptr; }
+  bool KeepsFrame() const override { return m_kept != nullptr || m_canvasKept; }
   void Present() override;
   bool WindowPixels(int& width, int& height) override;
 
@@ -36,4 +38,5 @@ class GlRenderer : public SdlRenderer {
   void KeepFrame();
 
   SDL_Texture* m_kept = nullptr;
+  bool m_canvasKept = false;  // the window's own pixels stay: drawn into straight
 };

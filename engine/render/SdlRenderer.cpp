@@ -67,6 +67,23 @@ void SdlRenderer::SetOutputSize(int width, int height) {
   m_warmedAll = false;
   for (auto& [k, f] : m_fonts) TTF_CloseFont(f.font);
   m_fonts.clear();
+  OutputChanged();
+}
+
+bool SdlRenderer::WindowPixels(int& width, int& height) {
+  return SDL_GetRendererOutputSize(m_renderer, &width, &height) == 0;
+}
+
+bool SdlRenderer::LostBy(const SDL_Event& e) {
+  if (e.type != SDL_RENDER_TARGETS_RESET && e.type != SDL_RENDER_DEVICE_RESET) return false;
+  Log::Warn(std::string("renderer: ") + (e.type == SDL_RENDER_DEVICE_RESET ? "the device" : "the render targets") +
+            " reset, the frame is drawn whole");
+  if (e.type == SDL_RENDER_TARGETS_RESET) return true;
+  ReleaseAll();
+  m_copies.Clear();
+  m_copiesGeneration = m_pictureGeneration;
+  OutputChanged();
+  return true;
 }
 
 Vec2 SdlRenderer::PixelToCanvas(float px, float py) const {

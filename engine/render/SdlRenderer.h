@@ -72,6 +72,20 @@ class SdlRenderer : public Renderer {
   Vec2 Offset() const { return {m_offsetX, m_offsetY}; }
   // Pixel position in the output to canvas units.
   Vec2 PixelToCanvas(float px, float py) const;
+  // Whether what is drawn stays as it is after Present, so the next frame may
+  // repaint only what changed (GL's kept frame, GlRenderer.h). The software
+  // renderer's window pixels stay too, but that is the window's to say.
+  virtual bool KeepsFrame() const { return false; }
+  // Shows what was drawn in the window.
+  virtual void Present() { SDL_RenderPresent(m_renderer); }
+  // The window's size in pixels, whatever the renderer draws into; false
+  // where SDL cannot tell.
+  virtual bool WindowPixels(int& width, int& height);
+  // Whether `e` says what was drawn is gone: the render targets were reset
+  // (SDL_RENDER_TARGETS_RESET: the kept frame's pixels), or the device
+  // (SDL_RENDER_DEVICE_RESET: every texture, each made again as it is next
+  // drawn). The next frame is then to be drawn whole.
+  bool LostBy(const SDL_Event& e);
 
   void Clear(Color c) override;
   void DrawText(const std::string& text, Vec2 anchor, const TextStyle& style) override;
@@ -138,6 +152,8 @@ class SdlRenderer : public Renderer {
   static bool OnTurnStep(double angle, int& steps);
   // The copies of rasters, emptied when a raster they were made from may have gone.
   RasterCopies& Copies();
+  // The output has a new size (SetOutputSize), or its textures were lost (DeviceLost).
+  virtual void OutputChanged() {}
 
   SDL_Renderer* m_renderer;
   int m_outW = 720, m_outH = 1280;

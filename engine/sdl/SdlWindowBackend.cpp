@@ -132,7 +132,7 @@ SdlWindowBackend::~SdlWindowBackend() {
 
 void SdlWindowBackend::UpdateOutputSize() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(m_renderer, &w, &h) == 0) m_draw->SetOutputSize(w, h);
+  if (m_draw->WindowPixels(w, h)) m_draw->SetOutputSize(w, h);
   // The window's own pixels are made anew for a new size.
   SDL_Surface* pixels = m_drawsIntoWindow ? SDL_GetWindowSurface(m_window) : nullptr;
   m_draw->SetOutputSurface(pixels);
@@ -164,6 +164,11 @@ void SdlWindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& ou
       break;
     case LifecycleChange::None:
       break;
+  }
+  if (m_draw->LostBy(e)) {
+    UpdateOutputSize();
+    out.push_back({InputEvent::Type::Redraw, {}});
+    return;
   }
   switch (e.type) {
     case SDL_QUIT:
@@ -245,14 +250,14 @@ void SdlWindowBackend::ShowFirstFrame() {
   if (painted)
     m_x11->ClearBackground();
   else
-    SDL_RenderPresent(m_renderer);
+    m_draw->Present();
 }
 
 void SdlWindowBackend::Present() {
   if (m_hidden)
     ShowFirstFrame();
   else
-    SDL_RenderPresent(m_renderer);
+    m_draw->Present();
 }
 
 void SdlWindowBackend::PresentAreas(const std::vector<PixelRect>& areas) {

@@ -41,7 +41,7 @@ class SdlWindowBackend : public Backend {
   Renderer& GetRenderer() override { return *m_draw; }
   AudioDevice& GetAudio() override { return *m_audio; }
   void Present() override;
-  bool KeepsFrame() const override { return m_drawsIntoWindow; }
+  bool KeepsFrame() const override { return m_drawsIntoWindow || m_draw->KeepsFrame(); }
   void PresentAreas(const std::vector<PixelRect>& areas) override;
   bool SaveFrame(const std::string& path, std::string& why) override;
   bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
@@ -66,7 +66,8 @@ class SdlWindowBackend : public Backend {
   bool m_mouseDown = false;
   bool m_paused = false;  // minimised, hidden or in the background
   // The software renderer draws into the window's own pixels, which stay
-  // between presents: a frame may show just the parts it changed.
+  // between presents: a frame may show just the parts it changed. (GL keeps
+  // its frame in a texture of its own: GlRenderer.h.)
   bool m_drawsIntoWindow = false;
   bool m_hidden = false;  // made hidden, shown with its first frame (ShowFirstFrame)
   // Shows the window, its first frame drawn: on X11 painted by the server as it maps it.

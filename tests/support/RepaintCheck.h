@@ -21,7 +21,7 @@ struct RepaintRun {
 };
 
 // `afterEach` runs after every frame (to follow what moves).
-inline RepaintRun RunAndCompareRepaints(Engine& engine, HeadlessBackend& backend, int frames,
+inline RepaintRun RunAndCompareRepaints(Engine& engine, Backend& backend, int frames,
                                         const std::function<void()>& afterEach = {}) {
   engine.SetRenderEveryFrame(true);
   RepaintRun run;

@@ -204,6 +204,37 @@ TEST_F(CatalogueTool, BadInputIsRefusedWithTheReason) {
   }
 }
 
+// The report prints every pack's row and writes each pack's chart and table.
+TEST_F(CatalogueTool, ReportWritesEachPacksChartAndTable) {
+  const fs::path out = m_dir / "report";
+  const Result r = RunTool("report --out '" + out.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("| pack | levels with more than one route |"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("near-repeat pairs in the whole catalogue: "), std::string::npos) << r.output;
+  for (const PackInfo& pack : PackInfo::All()) {
+    SCOPED_TRACE(pack.key);
+    EXPECT_NE(r.output.find("| " + std::string(pack.key) + " | "), std::string::npos);
+    const std::string svg = ReadFile(out / (std::string(pack.key) + "-difficulty.svg"));
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    size_t dots = 0;
+    for (size_t at = svg.find("<circle"); at != std::string::npos; at = svg.find("<circle", at + 1)) ++dots;
+    EXPECT_EQ(dots, static_cast<size_t>(pack.levels) + 1);  // one per level and the legend's
+    const std::string table = ReadFile(out / (std::string(pack.key) + "-difficulty.md"));
+    EXPECT_NE(table.find("| levels | " + std::to_string(pack.levels) + " |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| levels with no live choice | "), std::string::npos) << table;
+    EXPECT_NE(table.find("| 101-200 | "), std::string::npos) << table;
+  }
+  EXPECT_FALSE(ReadFile(out / "difficulty.md").empty());
+  EXPECT_TRUE(fs::exists(out / "near-repeats.txt"));
+
+  const fs::path notADirectory = m_dir / "file";
+  std::ofstream(notADirectory) << "x";
+  const Result bad = RunTool("report --out '" + (notADirectory / "report").string() + "'");
+  EXPECT_EQ(bad.status, 1) << bad.output;
+  EXPECT_NE(bad.output.find("cannot make"), std::string::npos) << bad.output;
+}
+
 // Two runs with the committed seed give the same bytes, and those are the committed tables.
 TEST_F(CatalogueTool, GeneratorRebuildsTheCommittedTables) {
   const std::string seed = std::to_string(kCatalogueSeed);

@@ -106,7 +106,8 @@ class Board {
   }
 
   // Every chain from the source; counts the nodes and the routes that finish.
-  void Search(long& nodes, long& routes, bool& cut) const {
+  void Search(long budget, long& nodes, long& routes, bool& cut) {
+    m_budget = budget;
     uint64_t visited = 0;
     nodes = 0;
     routes = 0;
@@ -116,7 +117,7 @@ class Board {
 
  private:
   void Visit(int cell, Side in, uint64_t& visited, long& nodes, long& routes, bool& cut) const {
-    if (nodes >= LevelAnalysis::kNodeBudget) {
+    if (nodes >= m_budget) {
       cut = true;
       return;
     }
@@ -139,16 +140,17 @@ class Board {
   int m_source;
   int m_drain;
   bool m_validColumns = false;
+  long m_budget = LevelAnalysis::kNodeBudget;
 };
 }  // namespace
 
-LevelAnalysis LevelAnalysis::Of(const CatalogueEntry& entry) {
+LevelAnalysis LevelAnalysis::Of(const CatalogueEntry& entry, long nodeBudget) {
   LevelAnalysis a;
-  const Board board(entry);
+  Board board(entry);
   if (!board.ValidColumns()) return a;
 
   long routes = 0;
-  board.Search(a.searchNodes, routes, a.searchCut);
+  board.Search(nodeBudget, a.searchNodes, routes, a.searchCut);
   a.routes = routes < kRouteCap ? static_cast<int>(routes) : kRouteCap;
 
   int length = 0;

@@ -49,5 +49,6 @@ struct LevelAnalysis {
   long difficulty = 0;
   bool searchCut = false;  // the search met kNodeBudget; searchNodes and routes are then lower bounds
 
-  static LevelAnalysis Of(const CatalogueEntry& entry);
+  // `nodeBudget` lets a caller that only wants small searches (the generator) cut them sooner.
+  static LevelAnalysis Of(const CatalogueEntry& entry, long nodeBudget = kNodeBudget);
 };

@@ -28,7 +28,7 @@ int Quarters(float from, float to) { return ((static_cast<int>(std::lround((to -
 
 TEST(LongPress, NeverEatsADragAndTurnsClockwiseOnlyAtARelease) {
   WorldBeginner pack;
-  const Level& level = *pack.Get(3);
+  const Level& level = *pack.Get(4);
   const std::vector<Cell> path = TracePath(level);
   // Tiles off the solved path: no turn of one can pass the level.
   std::vector<Cell> aside;
@@ -67,7 +67,7 @@ TEST(LongPress, NeverEatsADragAndTurnsClockwiseOnlyAtARelease) {
   then("wait 40");
   then("dump " + run.Path("after.json"));
   run.WriteScript(script);
-  ASSERT_EQ(run.Run("--scene Game --pack beginner --level 3 --seed 7"), 0) << run.stderrText;
+  ASSERT_EQ(run.Run("--scene Game --pack beginner --level 4 --seed 7"), 0) << run.stderrText;
   const nlohmann::json before = run.Json("before.json"), after = run.Json("after.json");
   const nlohmann::json dragHeld = run.Json("drag-held.json"), dragMoved = run.Json("drag-moved.json");
   const nlohmann::json heldStill = run.Json("held.json");

@@ -15,7 +15,7 @@ float Right(const nlohmann::json& o) { return Left(o) + o["rect"][2].get<float>(
 
 TEST(TopBarFit, TheMovesEndBeforeUndoAtFourDigitsAndPastThem) {
   // Extra's last level: the widest level number over the count. The tile at
-  // [0,5] lies off its path, so no tap ever passes the level.
+  // [5,5] lies off its path, so no tap ever passes the level.
   GameRun run("topbar-fit");
   const struct {
     int taps;
@@ -24,7 +24,7 @@ TEST(TopBarFit, TheMovesEndBeforeUndoAtFourDigitsAndPastThem) {
   std::string script = "wait 80\n";
   int tapped = 0;
   for (const auto& c : counts) {
-    for (; tapped < c.taps; ++tapped) script += "tap-object Board/Pipe dx=0 dy=5\n";
+    for (; tapped < c.taps; ++tapped) script += "tap-object Board/Pipe dx=5 dy=5\n";
     script += "dump " + run.Path(std::to_string(c.taps) + ".json") + "\n";
   }
   run.WriteScript(script);

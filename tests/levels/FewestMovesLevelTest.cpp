@@ -64,11 +64,14 @@ TEST(FewestMovesOnLevels, OnEveryLevelItMatchesEveryRouteNeverPassesTheSolvedPat
       ASSERT_EQ(moves, MovesCheck::EveryRoute(start.Sides()));
       ASSERT_LE(moves, PathTilesOutOfPlace(level, start));
       ASSERT_EQ(FewestMoves::Count(Board(level, rng, true).Sides()), 0);
-      belowThePath += moves < PathTilesOutOfPlace(level, start);
+      // Only a level with a second route (hard 1, kept as drawn) can have a cheaper way than its path.
+      if (moves < PathTilesOutOfPlace(level, start)) {
+        EXPECT_EQ(std::string(pack.key) + " " + std::to_string(id), "hard 1");
+        ++belowThePath;
+      }
     }
   }
-  // Some levels have a cheaper way than the path they were made with.
-  EXPECT_GT(belowThePath, 0);
+  EXPECT_LE(belowThePath, 1);
 }
 
 }  // namespace

@@ -6,11 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,58 @@ TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
     return lines;
   };
   const size_t extraLast = 3499;
+  // Each line's id set back to the one its place holds.
+  auto renumbered = [&](std::vector<std::string> lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      Json level = Json::parse(lines[i]);
+      level["id"] = Json::parse(good[i])["id"];
+      lines[i] = level.dump();
+    }
+    return lines;
+  };
+  // Lines [from, to) in reverse order, or ordered by their tile counts.
+  auto reversed = [&](size_t from, size_t to) {
+    std::vector<std::string> lines = good;
+    std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to));
+    return renumbered(lines);
+  };
+  auto tiles = [](const std::string& line) {
+    int count = 0;
+    const Json level = Json::parse(line);
+    for (const Json& code : level["grid"]) count += code.get<int>() != 0;
+    return count;
+  };
+  auto byTiles = [&](size_t from, size_t to) {
+    std::vector<std::string> lines = good;
+    std::stable_sort(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to),
+                     [&](const std::string& a, const std::string& b) { return tiles(a) < tiles(b); });
+    return renumbered(lines);
+  };
+  // `count` lines from `from` written over those from `to`, their pack names kept.
+  auto copied = [&](size_t from, size_t to, size_t count) {
+    std::vector<std::string> lines = good;
+    for (size_t i = 0; i < count; ++i) {
+      Json level = Json::parse(good[from + i]);
+      level["pack"] = Json::parse(good[to + i])["pack"];
+      level["id"] = Json::parse(good[to + i])["id"];
+      lines[to + i] = level.dump();
+    }
+    return lines;
+  };
+  auto everyEmptyBent = [](Json& level) {
+    for (Json& code : level["grid"])
+      if (code.get<int>() == 0) code = 3;
+  };
+  auto onlyThePath = [](Json& level) {
+    std::array<int32_t, 48> codes{};
+    for (size_t i = 0; i < 48; ++i) codes[i] = level["grid"][i].get<int32_t>();
+    const LevelPath path = LevelPath::Trace(level["start"].get<int>(), level["end"].get<int>(), codes);
+    std::array<bool, 48> onPath{};
+    for (int i = 0; i < path.length; ++i)
+      onPath[static_cast<size_t>(path.cells[i].row * 6 + path.cells[i].column)] = true;
+    for (size_t i = 0; i < 48; ++i)
+      if (!onPath[i]) level["grid"][i] = 0;
+  };
   const struct {
     const char* name;
     std::vector<std::string> lines;
@@ -157,13 +210,33 @@ TEST_F(CatalogueTool, VerifyNamesTheFaultsOfABrokenCatalogue) {
       {"path broken", edited(9, [&](Json& l) { l["grid"][thirdPathCell(l)] = 0; }),
        "FAIL beginner level 10: the path breaks"},
       {"code out of range", edited(2, [&](Json& l) { l["grid"][firstEmptyCell(l)] = 9; }), "is outside 0..6"},
-      {"source in column 0", edited(3, [](Json& l) { l["start"] = 0; }), "FAIL beginner level 4: start 0 is outside 1..5"},
+      {"source in column 0", edited(3, [](Json& l) { l["start"] = 0; }),
+       "FAIL beginner level 4: start 0 is outside 1..5"},
       {"drain cell empty", edited(4, [](Json& l) { l["grid"][l["end"].get<size_t>()] = 0; }),
        "FAIL beginner level 5: drain cell holds 0, not 1, 3 or 6"},
       {"a grid twice", edited(801, [&](Json& l) { l["grid"] = medium1["grid"]; }),
        "FAIL medium level 2: same grid as medium level 1"},
-      {"column counts off", edited(2000, [](Json& l) { l["end"] = (l["end"].get<int>() + 1) % 6; }), "FAIL hard: end = "},
+      {"column counts off", edited(2000, [](Json& l) { l["end"] = (l["end"].get<int>() + 1) % 6; }),
+       "FAIL hard: end = "},
       {"a pack short", without(extraLast), "FAIL extra: 1099 levels, expected 1100"},
+      // How the levels play.
+      {"a second route", edited(1604, [&](Json& l) { everyEmptyBent(l); }),
+       "FAIL hard level 5: 3 or more routes, not one"},
+      {"a second level without a live choice", edited(1100, [&](Json& l) { onlyThePath(l); }),
+       "FAIL medium: 2 levels without a live choice, not one"},
+      {"difficulty falling", reversed(100, 800), "FAIL beginner: difficulty trend by level id -"},
+      {"a hundred easier than the one before", reversed(100, 800),
+       "FAIL beginner: difficulty median of levels 201-300 is"},
+      {"pack medians not rising", copied(800, 1600, 800), "FAIL hard: difficulty median"},
+      {"tile counts climbing", byTiles(100, 800), "FAIL beginner: levels 101-200: mean tiles"},
+      {"a near repeat",
+       edited(801,
+              [&](Json& l) {
+                l = medium1;
+                l["id"] = 2;
+                l["grid"][firstEmptyCell(medium1)] = 2;
+              }),
+       "FAIL medium level 1: nearly repeats medium level 2 (shape classes differ in 1 cells)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,6 +275,37 @@ TEST_F(CatalogueTool, BadInputIsRefusedWithTheReason) {
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
+}
+
+// The report prints every pack's row and writes each pack's chart and table.
+TEST_F(CatalogueTool, ReportWritesEachPacksChartAndTable) {
+  const fs::path out = m_dir / "report";
+  const Result r = RunTool("report --out '" + out.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("| pack | levels with more than one route |"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("near-repeat pairs in the whole catalogue: "), std::string::npos) << r.output;
+  for (const PackInfo& pack : PackInfo::All()) {
+    SCOPED_TRACE(pack.key);
+    EXPECT_NE(r.output.find("| " + std::string(pack.key) + " | "), std::string::npos);
+    const std::string svg = ReadFile(out / (std::string(pack.key) + "-difficulty.svg"));
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    size_t dots = 0;
+    for (size_t at = svg.find("<circle"); at != std::string::npos; at = svg.find("<circle", at + 1)) ++dots;
+    EXPECT_EQ(dots, static_cast<size_t>(pack.levels) + 1);  // one per level and the legend's
+    const std::string table = ReadFile(out / (std::string(pack.key) + "-difficulty.md"));
+    EXPECT_NE(table.find("| levels | " + std::to_string(pack.levels) + " |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| levels with no live choice | "), std::string::npos) << table;
+    EXPECT_NE(table.find("| 101-200 | "), std::string::npos) << table;
+  }
+  EXPECT_FALSE(ReadFile(out / "difficulty.md").empty());
+  EXPECT_TRUE(fs::exists(out / "near-repeats.txt"));
+
+  const fs::path notADirectory = m_dir / "file";
+  std::ofstream(notADirectory) << "x";
+  const Result bad = RunTool("report --out '" + (notADirectory / "report").string() + "'");
+  EXPECT_EQ(bad.status, 1) << bad.output;
+  EXPECT_NE(bad.output.find("cannot make"), std::string::npos) << bad.output;
 }
 
 // Two runs with the committed seed give the same bytes, and those are the committed tables.

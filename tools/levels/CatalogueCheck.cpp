@@ -5,6 +5,7 @@
 
 #include "game/levels/LevelPath.h"
 #include "game/levels/PackInfo.h"
+#include "tools/levels/ClimbCheck.h"
 #include "tools/levels/DrawnLevel.h"
 #include "tools/levels/PackFigures.h"
 #include "tools/levels/PackReport.h"
@@ -82,5 +83,6 @@ std::vector<std::string> CatalogueCheck::Run(std::span<const Table> tables) {
         faults.push_back(std::string(table.targets->key) + ": " + row.figure + " is " + row.actual + ", target " +
                          row.target);
   }
+  for (std::string& fault : ClimbCheck::Run(tables)) faults.push_back(std::move(fault));
   return faults;
 }

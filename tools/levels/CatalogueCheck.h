@@ -2,7 +2,7 @@
 // The whole-catalogue check behind `aqueduct-levels verify`: table sizes, the
 // drawn levels, the per-entry rules (codes, columns, end cells, an unbroken
 // solved path), no grid twice anywhere, and every pack figure within its
-// tolerance. Each fault is one line naming the pack, the level and the reason.
+// tolerance, and how the levels play (ClimbCheck). Each fault is one line naming the pack, the level and the reason.
 #include <span>
 #include <string>
 #include <vector>

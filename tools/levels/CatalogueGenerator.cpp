@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -12,8 +15,11 @@
 
 #include "game/levels/LevelPath.h"
 #include "game/levels/PackInfo.h"
+#include "tools/levels/DecoyLayout.h"
 #include "tools/levels/DrawnLevel.h"
+#include "tools/levels/NearRepeats.h"
 #include "tools/levels/PathSearch.h"
+#include "tools/levels/RepeatGuard.h"
 #include "tools/levels/Rng.h"
 
 namespace {
@@ -30,12 +36,13 @@ struct PackAims {
   double pathMean, offMean;            // whole pack
   double firstPathMean, firstOffMean;  // levels 1-100
   int pathSpread, offSpread;           // spread of the first draw, hundredths of a tile
+  int difficultyFirst, difficultyLast;  // the difficulty asked of the first level and of the last
 };
 constexpr PackAims kAims[] = {
-    {"beginner", 17.45, 3.09, 17.7, 3.1, 200, 200},  // 20.54 tiles, 20.8 in the first hundred
-    {"medium", 18.24, 6.15, 22.5, 7.65, 350, 300},   // 24.39, first hundred 30.15
-    {"hard", 23.2, 7.99, 27.0, 9.0, 500, 400},       // 31.19, first hundred 36.0
-    {"extra", 23.2, 7.44, 23.6, 7.5, 350, 300},      // 30.64, first hundred 31.1
+    {"beginner", 17.45, 3.09, 17.7, 3.1, 200, 200, 2, 10},  // 20.54 tiles, 20.8 in the first hundred
+    {"medium", 18.24, 6.15, 22.5, 7.65, 350, 300, 6, 18},   // 24.39, first hundred 30.15
+    {"hard", 23.2, 7.99, 27.0, 9.0, 500, 400, 12, 40},      // 31.19, first hundred 36.0
+    {"extra", 23.2, 7.44, 23.6, 7.5, 350, 300, 18, 52},     // 30.64, first hundred 31.1
 };
 
 // A pack without aims of its own steers straight for its figures, the first
@@ -44,22 +51,15 @@ PackAims AimsOf(const PackTargets& t) {
   for (const PackAims& aims : kAims)
     if (aims.key == t.key) return aims;
   const double first = t.meanTilesFirst100 / (t.path.mean + t.offPath.mean);
-  return {t.key, t.path.mean, t.offPath.mean, t.path.mean * first, t.offPath.mean * first, 350, 300};
+  return {t.key, t.path.mean, t.offPath.mean, t.path.mean * first, t.offPath.mean * first, 350, 300, 4, 20};
 }
 
 // Longest path with upward steps the plan asks for; longer ones are only
 // drawn without (they are the search's slowest).
 constexpr int kLongestUpward = 38;
 
-using Grid = std::array<int32_t, kCells>;
-using PathKey = std::array<uint8_t, kCells + 1>;
-
-PathKey KeyOf(const BoardPath& path) {
-  PathKey key{};
-  key[0] = static_cast<uint8_t>(path.length);
-  for (int i = 0; i < path.length; ++i) key[i + 1] = path.cells[i];
-  return key;
-}
+// The level without a live choice that a pack may hold comes among its first levels.
+constexpr int kEarlyLevels = 50;
 
 int Parity(int value) { return value & 1; }
 
@@ -86,8 +86,10 @@ struct LevelPlan {
   int length = 0, offPath = 0;
   int lengthLow = 0, lengthHigh = 0;  // allowed lengths, all of the parity of end - start
   BoardPath path;
-  std::vector<uint8_t> decoys;
+  std::vector<int32_t> decoyCodes;
   CatalogueEntry entry{};
+  long difficulty = 0;
+  bool live = false;  // has a live choice
 };
 
 // A draw near `mean` (hundredths) with about `spread` hundredths of standard
@@ -108,10 +110,8 @@ int Snap(int hundredths, int low, int high) {
 
 class PackBuilder {
  public:
-  PackBuilder(const PackTargets& targets, PackAims aims, Rng rng, std::set<Grid>& usedGrids,
-              std::set<PathKey>& usedPaths)
-      : m_t(targets), m_aims(aims), m_rng(rng), m_usedGrids(usedGrids), m_usedPaths(usedPaths),
-        m_levels(static_cast<size_t>(targets.levels)) {}
+  PackBuilder(const PackTargets& targets, PackAims aims, Rng rng, RepeatGuard& guard)
+      : m_t(targets), m_aims(aims), m_rng(rng), m_guard(guard), m_levels(static_cast<size_t>(targets.levels)) {}
 
   std::vector<CatalogueEntry> Build() {
     PlaceDrawn();
@@ -121,7 +121,8 @@ class PackBuilder {
     PlanOffPath();
     BuildPaths();
     DealDecoyCodes();
-    Assemble();
+    LayDecoys();
+    Order();
     std::vector<CatalogueEntry> entries;
     entries.reserve(m_levels.size());
     for (const LevelPlan& level : m_levels) entries.push_back(level.entry);
@@ -152,7 +153,9 @@ class PackBuilder {
       int tiles = 0;
       for (int32_t code : drawn.entry.codes) tiles += code != 0;
       level.offPath = tiles - path.length;
-      m_usedPaths.insert(KeyOf(level.path));
+      const LevelAnalysis analysis = LevelAnalysis::Of(drawn.entry);
+      level.difficulty = analysis.difficulty;
+      level.live = analysis.liveChoices > 0;
     }
   }
 
@@ -250,11 +253,13 @@ class PackBuilder {
     level.lengthHigh = high;
   }
 
-  // A random open level from levels 101 on that `fits`.
+  // A random open level among levels from..to-1 (by default from 101 on) that `fits`.
   template <typename Fits>
-  int PickOpen(Fits fits) {
+  int PickOpen(Fits fits, int from = -1, int to = -1) {
     std::vector<int> choices;
-    for (int i = std::min(kBlock, N() - 1); i < N(); ++i)
+    if (from < 0) from = std::min(kBlock, N() - 1);
+    if (to < 0) to = N();
+    for (int i = from; i < to; ++i)
       if (!m_levels[i].drawn && !m_levels[i].pinned && fits(m_levels[i])) choices.push_back(i);
     if (choices.empty()) throw std::runtime_error(Fail("no level can hold an extreme"));
     return choices[m_rng.Below(choices.size())];
@@ -339,7 +344,11 @@ class PackBuilder {
         [](const LevelPlan& l, int by) { return l.length + by >= l.lengthLow && l.length + by <= l.lengthHigh; });
   }
 
-  int OffLow(const LevelPlan& l) const { return std::max(m_t.offPath.min, m_t.tiles.min - l.length); }
+  // Two off-path tiles at least, so that a wrong branch can be laid, but in the level that holds the fewest.
+  static constexpr int kBranchTiles = 2;
+  int OffLow(const LevelPlan& l) const {
+    return std::max({m_t.offPath.min, m_t.tiles.min - l.length, l.pinned ? 0 : kBranchTiles});
+  }
   int OffHigh(const LevelPlan& l) const {
     return std::min({m_t.offPath.max, m_t.tiles.max - l.length, kCells - l.length});
   }
@@ -347,6 +356,9 @@ class PackBuilder {
   void PlanOffPath() {
     const PackTargets& t = m_t;
     auto holds = [&](const LevelPlan& l, int off) { return off >= OffLow(l) && off <= OffHigh(l); };
+    auto canPin = [&](const LevelPlan& l, int off) {
+      return off >= std::max(t.offPath.min, t.tiles.min - l.length) && off <= OffHigh(l);
+    };
     bool fewest = false, most = false;
     for (const LevelPlan& l : m_levels)
       if (l.drawn || l.pinned) {
@@ -354,12 +366,15 @@ class PackBuilder {
         most |= l.offPath == t.offPath.max;
       }
     if (!fewest) {
-      const int i = PickOpen([&](const LevelPlan& l) { return holds(l, t.offPath.min); });
+      // A level without a wrong branch to think about belongs near the start of the pack.
+      const bool early = t.offPath.min < kBranchTiles;
+      const int i = PickOpen([&](const LevelPlan& l) { return canPin(l, t.offPath.min); }, early ? 2 : -1,
+                             early ? kEarlyLevels : -1);
       m_levels[i].offPath = t.offPath.min;
       m_levels[i].pinned = true;
     }
     if (!most) {
-      const int i = PickOpen([&](const LevelPlan& l) { return holds(l, t.offPath.max); });
+      const int i = PickOpen([&](const LevelPlan& l) { return canPin(l, t.offPath.max); });
       m_levels[i].offPath = t.offPath.max;
       m_levels[i].pinned = true;
     }
@@ -421,21 +436,36 @@ class PackBuilder {
     return std::popcount(static_cast<unsigned>(seen));
   }
 
+  // Whether the path alone leaves no second route and repeats no route (or,
+  // for a level without decoys, no level) laid before.
+  // `apart`: the fewest cells in which it must differ from every other path and level.
+  bool Usable(const LevelPlan& level, const BoardPath& path, int apart) const {
+    CatalogueEntry bare{level.start, level.end, {}};
+    path.WriteCodes(bare.codes);
+    if (!m_guard.RouteFree(path.Mask()) || m_pendingRoutes.count(path.Mask())) return false;
+    if (m_guard.Nearest(bare) < apart || m_barePaths.Nearest(bare) < apart) return false;
+    if (level.offPath == 0 && !m_guard.Free(bare, path.Mask())) return false;
+    const LevelAnalysis analysis = LevelAnalysis::Of(bare, DecoyLayout::kNodeBudget);
+    return !analysis.searchCut && analysis.routes == 1;
+  }
+
   void BuildPaths() {
     const std::array<double, 6> aim = PathCodeAims();
     std::array<double, 6> onPath{};
     double pathTiles = 0;
     for (LevelPlan& level : m_levels) {
       if (!level.drawn) {
-        std::vector<BoardPath> candidates = Candidates(level);
-        // Fresh paths first; among them, the one that keeps the code counts
-        // nearest their aim, with a little weight for paths that cross more columns.
-        bool anyFresh = false;
-        for (const BoardPath& c : candidates) anyFresh |= !m_usedPaths.count(KeyOf(c));
+        std::vector<BoardPath> usable;
+        // Paths far from the others first, so that the decoys have little left to set apart.
+        for (int round = 0; round < 40 && usable.empty(); ++round)
+          for (const BoardPath& c : Candidates(level))
+            if (Usable(level, c, NearRepeat::kMostCells + 1 - std::min(round / 4, 8))) usable.push_back(c);
+        if (usable.empty()) throw std::runtime_error(Fail("no path of a planned level has a single route"));
+        // The one that keeps the code counts nearest their aim, with a little
+        // weight for paths that cross more columns.
         double bestScore = 0;
         const BoardPath* best = nullptr;
-        for (const BoardPath& c : candidates) {
-          if (anyFresh && m_usedPaths.count(KeyOf(c))) continue;
+        for (const BoardPath& c : usable) {
           const std::array<int, 6> counts = c.CodeCounts();
           double error = 0;
           for (int k = 0; k < 6; ++k) {
@@ -449,45 +479,15 @@ class PackBuilder {
           }
         }
         level.path = *best;
-        m_usedPaths.insert(KeyOf(level.path));
-        PlaceDecoys(level);
+        m_pendingRoutes.insert(level.path.Mask());
+        CatalogueEntry bare{level.start, level.end, {}};
+        level.path.WriteCodes(bare.codes);
+        m_barePaths.Take(bare, level.path.Mask());
+        m_pendingRoutes.insert(NearRepeats::Mirror(level.path.Mask()));
       }
       const std::array<int, 6> counts = level.path.CodeCounts();
       for (int k = 0; k < 6; ++k) onPath[k] += counts[k];
       pathTiles += level.length;
-    }
-  }
-
-  // Off-path tiles go mostly beside the path, where a player has to think
-  // about them, and keep apart from each other so they do not heap up in a corner.
-  void PlaceDecoys(LevelPlan& level) {
-    const uint64_t path = level.path.Mask();
-    uint64_t chosen = 0;
-    level.decoys.clear();
-    for (int d = 0; d < level.offPath; ++d) {
-      long weights[kCells] = {};
-      long total = 0;
-      for (int cell = 0; cell < kCells; ++cell) {
-        if ((path | chosen) >> cell & 1) continue;
-        const int row = cell / kColumns, column = cell % kColumns;
-        int beside = 0, corner = 0, crowd = 0;
-        for (int dr = -1; dr <= 1; ++dr)
-          for (int dc = -1; dc <= 1; ++dc) {
-            const int r = row + dr, c = column + dc;
-            if ((dr == 0 && dc == 0) || r < 0 || r >= kRows || c < 0 || c >= kColumns) continue;
-            const bool side = dr == 0 || dc == 0;
-            const int other = r * kColumns + c;
-            if (path >> other & 1) (side ? beside : corner) = 1;
-            if (side && (chosen >> other & 1)) ++crowd;
-          }
-        const long base = beside ? 8 : corner ? 3 : 1;
-        total += weights[cell] = base * 12 / (1 + 2 * crowd);
-      }
-      long pick = static_cast<long>(m_rng.Below(static_cast<uint64_t>(total)));
-      int cell = 0;
-      while (pick >= weights[cell]) pick -= weights[cell++];
-      chosen |= uint64_t{1} << cell;
-      level.decoys.push_back(static_cast<uint8_t>(cell));
     }
   }
 
@@ -541,57 +541,100 @@ class PackBuilder {
     size_t next = 0;
     for (LevelPlan& level : m_levels) {
       if (level.drawn) continue;
-      level.entry = CatalogueEntry{level.start, level.end, {}};
-      level.path.WriteCodes(level.entry.codes);
-      for (uint8_t cell : level.decoys) level.entry.codes[cell] = codes[next++];
+      const auto from = codes.begin() + static_cast<std::ptrdiff_t>(next);
+      level.decoyCodes.assign(from, from + level.offPath);
+      next += static_cast<size_t>(level.offPath);
     }
   }
 
-  // Every grid once in the whole catalogue: a level that repeats another gets
-  // its decoys moved to other cells (a level without decoys has a path of its own).
-  void Assemble() {
-    for (LevelPlan& level : m_levels) {
-      if (level.drawn) continue;  // their grids are taken before any pack is built
-      for (int attempt = 0;; ++attempt) {
-        Grid grid;
-        std::copy(std::begin(level.entry.codes), std::end(level.entry.codes), grid.begin());
-        if (m_usedGrids.insert(grid).second) break;
-        if (level.decoys.empty() || attempt > 100)
-          throw std::runtime_error(Fail("a grid repeats and cannot be changed"));
-        std::vector<int32_t> codes;
-        for (uint8_t cell : level.decoys) codes.push_back(level.entry.codes[cell]);
-        PlaceDecoys(level);
-        level.entry = CatalogueEntry{level.start, level.end, {}};
-        level.path.WriteCodes(level.entry.codes);
-        for (size_t d = 0; d < codes.size(); ++d) level.entry.codes[level.decoys[d]] = codes[d];
-      }
+  // --- Decoys and order --------------------------------------------------
+
+  // The difficulty asked of level `index`: rising evenly from the first level
+  // to the last, and an eighth of the rise lower in the first hundred, whose
+  // levels cannot trade places with later ones (Order), so that the next
+  // hundred, which gets the easiest of the rest, is no easier.
+  long DifficultyAim(int index) const {
+    const double share = N() > 1 ? static_cast<double>(index) / (N() - 1) : 0.0;
+    const int rise = m_aims.difficultyLast - m_aims.difficultyFirst;
+    return std::lround(m_aims.difficultyFirst + share * rise) - (index < kBlock ? rise / 8 : 0);
+  }
+
+  // Lays each level's decoys for its difficulty aim, with a wrong branch
+  // wherever there are tiles for one; every grid and route once in the catalogue.
+  void LayDecoys() {
+    for (int i = 0; i < N(); ++i) {
+      LevelPlan& level = m_levels[static_cast<size_t>(i)];
+      if (level.drawn) continue;
+      CatalogueEntry bare{level.start, level.end, {}};
+      level.path.WriteCodes(bare.codes);
+      DecoyAim aim;
+      aim.difficulty = DifficultyAim(i);
+      aim.liveChoice = level.offPath >= kBranchTiles;
+      DecoyLayout::Result laid;
+      for (int round = 0; round < 8 && !laid.found; ++round, aim.tries *= 2)
+        laid = DecoyLayout::Best(m_rng, bare, level.path, level.decoyCodes, aim, m_guard);
+      if (!laid.found)
+        throw std::runtime_error(Fail("level " + std::to_string(i + 1) + ": no layout of its decoys leaves one route"));
+      level.entry = laid.entry;
+      level.difficulty = laid.analysis.difficulty;
+      level.live = laid.analysis.liveChoices > 0;
+      m_guard.Take(level.entry, level.path.Mask());
+    }
+  }
+
+  // Puts the levels in order of difficulty without moving the tile and path
+  // counts: from level 101 on, levels of the same path length and off-path
+  // count trade places so that the easier comes first, and then each hundred
+  // is sorted by difficulty (a level without a live choice first). The drawn
+  // levels keep their ids; the first hundred keeps its levels.
+  void Order() {
+    auto byDifficulty = [&](int a, int b) {
+      const LevelPlan& x = m_levels[static_cast<size_t>(a)];
+      const LevelPlan& y = m_levels[static_cast<size_t>(b)];
+      if (x.live != y.live) return !x.live;
+      return x.difficulty < y.difficulty;
+    };
+    auto settle = [&](const std::vector<int>& positions) {
+      std::vector<int> order = positions;
+      std::stable_sort(order.begin(), order.end(), byDifficulty);
+      std::vector<LevelPlan> moved;
+      for (int i : order) moved.push_back(m_levels[static_cast<size_t>(i)]);
+      for (size_t k = 0; k < positions.size(); ++k) m_levels[static_cast<size_t>(positions[k])] = std::move(moved[k]);
+    };
+    std::map<std::pair<int, int>, std::vector<int>> classes;
+    for (int i = std::min(kBlock, N()); i < N(); ++i) {
+      const LevelPlan& level = m_levels[static_cast<size_t>(i)];
+      if (!level.drawn) classes[{level.length, level.offPath}].push_back(i);
+    }
+    for (const auto& [key, positions] : classes) settle(positions);
+    for (int b = 0; b < Blocks(); ++b) {
+      std::vector<int> positions;
+      for (int i = b * kBlock; i < std::min(N(), (b + 1) * kBlock); ++i)
+        if (!m_levels[static_cast<size_t>(i)].drawn) positions.push_back(i);
+      settle(positions);
     }
   }
 
   const PackTargets& m_t;
   const PackAims m_aims;
   Rng m_rng;
-  std::set<Grid>& m_usedGrids;
-  std::set<PathKey>& m_usedPaths;
+  RepeatGuard& m_guard;
+  std::set<uint64_t> m_pendingRoutes;  // routes of this pack's paths, as laid out and mirrored
+  RepeatGuard m_barePaths;             // this pack's paths, without their decoys
   std::vector<LevelPlan> m_levels;
 };
 }  // namespace
 
 std::vector<std::vector<CatalogueEntry>> CatalogueGenerator::Generate() {
-  std::set<Grid> usedGrids;
-  std::set<PathKey> usedPaths;
-  // The drawn levels' grids are taken before any pack is built, so nothing repeats them.
-  for (const DrawnLevel& drawn : DrawnLevel::All()) {
-    Grid grid;
-    std::copy(std::begin(drawn.entry.codes), std::end(drawn.entry.codes), grid.begin());
-    usedGrids.insert(grid);
-  }
+  RepeatGuard guard;
+  // The drawn levels are taken before any pack is built, so nothing repeats them.
+  for (const DrawnLevel& drawn : DrawnLevel::All()) guard.Take(drawn.entry, LevelAnalysis::Of(drawn.entry).routeMask);
   Rng root(m_seed);
   std::vector<std::vector<CatalogueEntry>> tables;
   const auto packs = PackInfo::All();
   for (size_t p = 0; p < packs.size(); ++p) {
     const PackTargets& targets = PackTargets::Of(packs[p].key);
-    PackBuilder builder(targets, AimsOf(targets), root.Fork(p + 1), usedGrids, usedPaths);
+    PackBuilder builder(targets, AimsOf(targets), root.Fork(p + 1), guard);
     tables.push_back(builder.Build());
   }
   return tables;

@@ -6,6 +6,10 @@
 //   generate --seed N --out DIR write every pack's table for seed N into DIR
 //   joined [--trials N] [--seed N]
 //                               how often the random start angles already join a level
+//   report [--input FILE] [--out DIR]
+//                               each pack's difficulty figures (routes, live choices,
+//                               search beyond the route, near repeats); --out also
+//                               writes each pack's chart and table into DIR
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +24,7 @@
 #include "tools/levels/CatalogueCheck.h"
 #include "tools/levels/CatalogueFile.h"
 #include "tools/levels/CatalogueGenerator.h"
+#include "tools/levels/DifficultyReport.h"
 #include "tools/levels/JoinedAtStart.h"
 #include "tools/levels/PackFigures.h"
 #include "tools/levels/PackReport.h"
@@ -27,7 +32,7 @@
 namespace {
 constexpr const char* kUsage =
     "usage: aqueduct-levels export | stats [--input FILE] | verify [--input FILE] | generate --seed N --out DIR |\n"
-    "       joined [--trials N] [--seed N]\n";
+    "       joined [--trials N] [--seed N] | report [--input FILE] [--out DIR]\n";
 
 struct Options {
   std::optional<uint64_t> seed;
@@ -168,6 +173,26 @@ int Generate(const Options& options) {
   return faults.empty() ? 0 : 1;
 }
 
+int Report(const Options& options) {
+  CatalogueFile::Tables storage;
+  std::vector<CatalogueCheck::Table> tables;
+  if (!LoadTables(options, storage, tables)) return 2;
+  const DifficultyReport report = DifficultyReport::Of(tables);
+  std::fputs(report.Summary().c_str(), stdout);
+  size_t levels = 0;
+  for (const CatalogueCheck::Table& table : tables) levels += table.entries.size();
+  std::printf("analysis of %zu levels: %.3f s; near-repeat search: %.3f s\n", levels, report.analysisSeconds,
+              report.pairSeconds);
+  if (options.out.empty()) return 0;
+  std::string error;
+  if (!report.Write(options.out, error)) {
+    std::cerr << "aqueduct-levels: " << error << "\n";
+    return 1;
+  }
+  std::printf("wrote the charts and tables into %s\n", options.out.c_str());
+  return 0;
+}
+
 int Joined(const Options& options) {
   const long trials = options.trials.value_or(20000);
   Rng rng(options.seed.value_or(1));
@@ -223,6 +248,7 @@ int main(int argc, char** argv) {
     if (command == "verify") return Verify(options);
     if (command == "generate") return Generate(options);
     if (command == "joined") return Joined(options);
+    if (command == "report") return Report(options);
   } catch (const std::exception& error) {  // a pack without figures
     std::cerr << "aqueduct-levels: " << error.what() << "\n";
     return 1;

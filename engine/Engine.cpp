@@ -331,18 +331,20 @@ void Engine::RunFrame() {
   m_input.Focus().Follow();
 
   // Only calm motion (Behaviour::CalmFrameRate): drawn when its next frame is
-  // due, half a frame early rather than a whole one late, so a loop woken at
-  // every frame of the display (the browser) draws at that rate too.
+  // due, half a frame early rather than a whole one late, on a schedule kept
+  // from frame to frame, so a loop woken at every frame of the display (the
+  // browser), however long its frames take, draws at that rate on average.
   const bool urgent = tweening || m_hadInput || m_dirty;
   const float rate = urgent ? kFullRate : MotionRate();
-  const bool due =
-      rate >= kFullRate || rate <= 0 || m_lastDrawnAt < 0 || m_time - m_lastDrawnAt >= 1.0 / rate - kFrameTime / 2;
+  const bool due = rate >= kFullRate || rate <= 0 || m_nextDrawAt < 0 || m_time >= m_nextDrawAt - kFrameTime / 2;
   bool animating = urgent || (m_drawables.AnyAnimating() && due);
   bool render = !m_screenshots.empty() || m_renderRequested || m_renderEveryFrame ||
                 (!m_backend.Headless() && animating);
   m_renderedLastFrame = render;
   if (render) {
-    m_lastDrawnAt = m_time;
+    const double interval = rate > 0 ? 1.0 / rate : kFrameTime;
+    const bool onSchedule = m_nextDrawAt >= 0 && m_time - m_nextDrawAt < interval;
+    m_nextDrawAt = onSchedule ? m_nextDrawAt + interval : m_time + interval;
     m_renderRequested = false;
     m_dirty = false;
     Render();

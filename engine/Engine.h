@@ -269,7 +269,7 @@ class Engine {
   bool m_renderRequested = true;
   bool m_renderEveryFrame = false;
   bool m_renderedLastFrame = false;
-  double m_lastDrawnAt = -1;  // scene clock of the last frame drawn
+  double m_nextDrawAt = -1;  // scene clock when calm motion's next frame is due
   bool m_dirty = true;
   bool m_firstFrameShown = false;
   std::string m_fatal;

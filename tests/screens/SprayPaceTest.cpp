@@ -1,9 +1,10 @@
 // The spraying board, nothing else moving, draws at the spray's own calm rate
-// on a loop woken every 1/60 s (the browser's); a finger on the board brings
-// every frame back at once, for as long as it is down, and the calm rate
-// after it is gone.
+// on a loop woken every 1/60 s (the browser's), or at every frame of a loop
+// whose frames take longer; a finger on the board brings every frame back at
+// once, for as long as it is down, and the calm rate after it is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ParticleEmitter.h"
@@ -29,7 +30,7 @@ struct SprayPace : ::testing::Test {
     t->LoadScene("Game");
     t.Frames(300);  // the board is dealt and settles
   }
-  // Frames shown over `frames` frames of 1/60 s.
+  // Frames shown over `frames` frames of the loop.
   int Shown(int frames) {
     const int before = t.backend.presented;
     t.Frames(frames);
@@ -41,7 +42,14 @@ TEST_F(SprayPace, TheSprayAloneIsDrawnAtItsCalmRate) {
   auto* spray = t->Find("Water")->GetBehaviour<ParticleEmitter>();
   ASSERT_TRUE(spray && spray->IsPlaying()) << "beginner 1 sprays out of its open end";
   EXPECT_EQ(t->FrameRateWanted(), BoardPieces::kSprayFrameRate);
-  EXPECT_EQ(Shown(180), static_cast<int>(3 * BoardPieces::kSprayFrameRate)) << "three seconds of spray";
+  // Frames the loop runs a second: each frame of 1/60 s, of 1/35 s (a
+  // browser whose frames take longer), of 1/15 s (slower than the spray's).
+  for (const int loopRate : {60, 35, 15}) {
+    t.backend.frame = 1.0 / loopRate;
+    t.Frames(loopRate);  // a second to settle into it
+    const int expected = 3 * std::min(loopRate, static_cast<int>(BoardPieces::kSprayFrameRate));
+    EXPECT_NEAR(Shown(3 * loopRate), expected, 1) << "three seconds of spray, the loop at " << loopRate << "/s";
+  }
 }
 
 TEST_F(SprayPace, AFingerOnTheBoardIsFollowedEveryFrame) {

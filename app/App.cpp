@@ -164,10 +164,17 @@ struct RunState {
       if (engine.GetRenderer().WarmWhileIdle()) wait = std::min(wait, kWarmingPause);
       backend->WaitForEvent(wait);
     } else {
-      // At most 60 frames a second, whether or not the renderer waits for vsync.
-      double spent = backend->RealTime() - started;
-      if (spent < Engine::kFrameTime)
-        std::this_thread::sleep_for(std::chrono::duration<double>(Engine::kFrameTime - spent));
+      // At most 60 frames a second, whether or not the renderer waits for
+      // vsync; fewer while only calm motion moves, and then an event ends
+      // the wait, so a touch is answered at once and at the full rate. A
+      // script's waits count frames: it keeps them at 60 a second.
+      const float rate = scriptRunning ? Engine::kFullRate : engine.FrameRateWanted();
+      const double frame = rate > 0 && rate < Engine::kFullRate ? 1.0 / rate : Engine::kFrameTime;
+      const double left = frame - (backend->RealTime() - started);
+      if (frame > Engine::kFrameTime)
+        backend->WaitForEvent(std::min(left, engine.NextTimerIn()));
+      else if (left > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
   }
 

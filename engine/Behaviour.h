@@ -19,6 +19,10 @@
 // NeedsFrames(): true while the behaviour must be stepped every frame even when
 // nothing else moves (a filling bar, a followed finger). The window backend
 // sleeps when no behaviour needs frames and nothing animates.
+// CalmFrameRate(): how many frames a second are enough for what it moves,
+// while it needs frames or animates: 0, every frame (60 a second); a slow,
+// calm motion that advances by elapsed time may ask for fewer. The engine
+// steps and draws at the highest rate that anything moving asks for.
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Math.h"
@@ -43,6 +47,7 @@ class Behaviour {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDestroy() {}
   virtual bool NeedsFrames() const { return false; }
+  virtual float CalmFrameRate() const { return 0; }
 
   // Pointer handling that the UI router looks for on the pressed element and its
   // ancestors: HandlesPointer takes press/release/click, HandlesDrag takes drags.

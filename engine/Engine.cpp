@@ -330,11 +330,21 @@ void Engine::RunFrame() {
   m_timers.RunDue(false);
   m_input.Focus().Follow();
 
-  bool animating = tweening || m_hadInput || m_dirty || m_drawables.AnyAnimating();
+  // Only calm motion (Behaviour::CalmFrameRate): drawn when its next frame is
+  // due, half a frame early rather than a whole one late, on a schedule kept
+  // from frame to frame, so a loop woken at every frame of the display (the
+  // browser), however long its frames take, draws at that rate on average.
+  const bool urgent = tweening || m_hadInput || m_dirty;
+  const float rate = urgent ? kFullRate : MotionRate();
+  const bool due = rate >= kFullRate || rate <= 0 || m_nextDrawAt < 0 || m_time >= m_nextDrawAt - kFrameTime / 2;
+  bool animating = urgent || (m_drawables.AnyAnimating() && due);
   bool render = !m_screenshots.empty() || m_renderRequested || m_renderEveryFrame ||
                 (!m_backend.Headless() && animating);
   m_renderedLastFrame = render;
   if (render) {
+    const double interval = rate > 0 ? 1.0 / rate : kFrameTime;
+    const bool onSchedule = m_nextDrawAt >= 0 && m_time - m_nextDrawAt < interval;
+    m_nextDrawAt = onSchedule ? m_nextDrawAt + interval : m_time + interval;
     m_renderRequested = false;
     m_dirty = false;
     Render();
@@ -384,6 +394,31 @@ bool Engine::Idle() const {
       if (!b->m_started || b->NeedsFrames()) return false;
   }
   return !m_drawables.AnyAnimating();
+}
+
+float Engine::MotionRate() const {
+  float rate = m_drawables.AnimatingRate(kFullRate);
+  for (auto& o : m_objects) {
+    if (!o->ActiveInHierarchy()) continue;
+    for (auto& b : o->Behaviours()) {
+      if (!b->m_started) return kFullRate;
+      if (!b->NeedsFrames()) continue;
+      const float calm = b->CalmFrameRate();
+      rate = std::max(rate, calm > 0 ? std::min(calm, kFullRate) : kFullRate);
+    }
+  }
+  return rate;
+}
+
+float Engine::FrameRateWanted() const {
+  if (m_hadInput || m_dirty || m_tweens.Count() > 0 || m_input.Pointer().held || !m_pendingScene.empty() ||
+      !m_inputQueue.empty() || !m_screenshots.empty() || m_renderRequested)
+    return kFullRate;
+  {
+    std::lock_guard lock(m_postMutex);
+    if (!m_posted.empty()) return kFullRate;
+  }
+  return MotionRate();
 }
 
 void Engine::Render() {

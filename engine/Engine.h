@@ -44,6 +44,7 @@ class Engine {
   static constexpr float kCanvasHeight = 1280.f;
   static constexpr float kPixelsPerUnit = 100.f;  // canvas units per world unit in the default view
   static constexpr float kFrameTime = 1.f / 60.f;
+  static constexpr float kFullRate = 60.f;  // frames a second, 1 / kFrameTime
 
   explicit Engine(Backend& backend);
   ~Engine();
@@ -170,6 +171,12 @@ class Engine {
   // Whether the last frame showed nothing that moves: no tweens, particles,
   // pointer held, behaviour needing frames, posted work or load pending.
   bool Idle() const;
+  // The frames a second that what moves needs now: kFullRate while anything
+  // but calm motion moves (input, a held pointer, tweens, a changed screen,
+  // work pending, a drawable or behaviour wanting every frame), the highest
+  // CalmFrameRate() when only calm things move, 0 when nothing does. A window
+  // steps this often; frames run between those draw nothing.
+  float FrameRateWanted() const;
   // Seconds until the next routine or invoke is due (large when none).
   double NextTimerIn() const { return m_timers.NextIn(); }
   void RequestScreenshot(const std::string& path) { m_screenshots.push_back(path); }
@@ -212,6 +219,8 @@ class Engine {
   void ProcessInput(const InputEvent& e);
   void DispatchPause(bool paused);
   void Render();
+  // What the drawables and behaviours that move ask for (FrameRateWanted).
+  float MotionRate() const;
   void PresentFrame();
   void DestroyNow(GameObject* o);
   void CollectDestroyed();
@@ -260,6 +269,7 @@ class Engine {
   bool m_renderRequested = true;
   bool m_renderEveryFrame = false;
   bool m_renderedLastFrame = false;
+  double m_nextDrawAt = -1;  // scene clock when calm motion's next frame is due
   bool m_dirty = true;
   bool m_firstFrameShown = false;
   std::string m_fatal;

@@ -11,7 +11,10 @@
 // Stop() ends the emission; live particles finish their lives.
 // `playOnAwake` plays it at Start (its fields are set after it is added).
 // With `rate` 0 it is a one-off burst. `destroyWhenDone`: the object goes
-// once it has stopped and no particle is left.
+// once it has stopped and no particle is left. `frameRate`: the frames a
+// second its particles need while nothing else moves (CalmFrameRate); 0,
+// every frame. They move by elapsed time, so fewer frames only step them
+// further each.
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@ class ParticleEmitter : public Drawable {
   bool playOnAwake = false;
   bool destroyWhenDone = false;
   size_t maxParticles = 200;
+  float frameRate = 0;
 
   void Awake() override;
   void Start() override;
@@ -49,6 +53,7 @@ class ParticleEmitter : public Drawable {
   // The box around the live particles; none when there are none.
   std::optional<RectF> DrawnRect() const override;
   bool Animating() const override { return m_playing || !m_particles.empty(); }
+  float CalmFrameRate() const override { return frameRate; }
   void DumpFields(nlohmann::json& out) const override;
 
  private:

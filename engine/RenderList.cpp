@@ -88,6 +88,16 @@ bool RenderList::AnyAnimating() const {
   return false;
 }
 
+float RenderList::AnimatingRate(float fullRate) const {
+  float rate = 0;
+  for (const Entry& e : m_drawables)
+    if (e.drawable->Animating() && e.object->ActiveInHierarchy()) {
+      const float calm = e.drawable->CalmFrameRate();
+      rate = std::max(rate, calm > 0 ? std::min(calm, fullRate) : fullRate);
+    }
+  return rate;
+}
+
 void RenderList::CollectWorld(std::vector<DrawItem>& out) const {
   struct Item {
     Drawable* d;

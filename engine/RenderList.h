@@ -40,6 +40,9 @@ class RenderList {
   std::vector<UIItem> UIInDrawOrder() const;
   // Whether a drawable of an active object still moves on its own.
   bool AnyAnimating() const;
+  // The frames a second those need: the highest of their CalmFrameRate(),
+  // `fullRate` for one that asks for every frame, 0 when none moves.
+  float AnimatingRate(float fullRate) const;
   // Every drawable that draws this frame, in order: the world, then the UI
   // (UI drawables scrolled out of their clip left out). Fills `out`.
   void DrawOrder(std::vector<DrawItem>& out) const;

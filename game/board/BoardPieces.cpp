@@ -50,6 +50,10 @@ void Build() {
   spray->startSize = 0.2f;
   spray->endSize = 0.07f;
   spray->endColor = {1, 1, 1, 0};
+  // Small drops, gone in half a second, in a stream dense enough to read as
+  // flowing when stepped at a third of the full rate: an idle board then
+  // costs a third of the frames.
+  spray->frameRate = kSprayFrameRate;
   auto* shimmer = water->AddBehaviour<Water>();
   shimmer->colors = {Color::Hex(0x7fe3ff), Color::Hex(0x4cc9f0), Color::Hex(0xb8f1ff), Color::Hex(0x3aa8e0)};
 

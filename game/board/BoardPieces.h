@@ -6,6 +6,9 @@
 // music) is the game screen's; a test can build the board alone.
 namespace BoardPieces {
 
+// The frames a second the water's spray asks for while nothing else moves.
+inline constexpr float kSprayFrameRate = 20;
+
 // The source's band above the top row, and the drain's below the bottom
 // row, lie this far from the board's middle (world units).
 float SourceBandY();

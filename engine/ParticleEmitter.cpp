@@ -60,7 +60,23 @@ void ParticleEmitter::Update() {
 
 float ParticleEmitter::ScreenSize(const Particle& p) const {
   float t = std::clamp(p.age / p.life, 0.f, 1.f);
-  return (startSize + (endSize - startSize) * t) * Engine::Current().CanvasPerUnit();
+  float size = startSize + (endSize - startSize) * t;
+  if (sizeStep > 0 && size > 0 && startSize > 0) {
+    const float rung = std::log1p(sizeStep);
+    size = startSize * std::exp(std::round(std::log(size / startSize) / rung) * rung);
+  }
+  return size * Engine::Current().CanvasPerUnit();
+}
+
+float ParticleEmitter::DrawnTurn(const Particle& p) const {
+  if (round) return 0.f;
+  float turn = std::round(p.rot / kTurnStepDeg) * kTurnStepDeg;
+  if (symmetry > 1) {
+    // Folded by whole steps only: the span must be a whole number of them.
+    const float span = std::round(360.f / static_cast<float>(symmetry) / kTurnStepDeg) * kTurnStepDeg;
+    if (span > 0) turn -= std::floor(turn / span) * span;
+  }
+  return turn;
 }
 
 std::optional<RectF> ParticleEmitter::DrawnRect() const {
@@ -82,8 +98,7 @@ void ParticleEmitter::Draw(Renderer& renderer) {
     Color c{p.color.r + (endColor.r * p.color.r - p.color.r) * t, p.color.g + (endColor.g * p.color.g - p.color.g) * t,
             p.color.b + (endColor.b * p.color.b - p.color.b) * t, p.color.a + (endColor.a - p.color.a) * t};
     // Turned in whole steps: each step's picture is drawn from a copy turned once.
-    const float turn = round ? 0.f : std::round(p.rot / kTurnStepDeg) * kTurnStepDeg;
-    renderer.DrawSprite(sprite, e.WorldToScreen({p.pos.x, p.pos.y, 0}), {size, size}, turn, c);
+    renderer.DrawSprite(sprite, e.WorldToScreen({p.pos.x, p.pos.y, 0}), {size, size}, DrawnTurn(p), c);
   }
 }
 

@@ -8,6 +8,12 @@
 // kTurnStepDeg (Renderer.h: each step's picture is turned once, not every
 // frame); a `round` picture looks the same turned, so it is drawn unturned.
 // The drawn box stays the one of the exact turn, as dumps have always shown.
+// A picture that looks the same turned by 360/`symmetry` degrees (a
+// five-pointed star: 5) is drawn at its turn folded into that span: fewer
+// turned pictures to make. With `sizeStep` set, sizes are drawn on a ladder
+// from startSize, each rung (1 + sizeStep) times the next smaller one: a
+// burst shrinking through every size is drawn at a handful, so each size's
+// turned pictures are made once and drawn by every particle passing it.
 // Stop() ends the emission; live particles finish their lives.
 // `playOnAwake` plays it at Start (its fields are set after it is added).
 // With `rate` 0 it is a one-off burst. `destroyWhenDone`: the object goes
@@ -41,6 +47,8 @@ class ParticleEmitter : public Drawable {
   float startSize = 0.2f, endSize = 0.1f;  // world units
   float spin = 0;                          // degrees per second, random sign
   bool round = false;                      // the picture looks the same turned: drawn unturned
+  int symmetry = 1;                        // the picture looks the same turned by 360/symmetry degrees
+  float sizeStep = 0;                      // 0: every size as it comes; else the ladder's ratio less one
   bool playOnAwake = false;
   bool destroyWhenDone = false;
   size_t maxParticles = 200;
@@ -63,8 +71,10 @@ class ParticleEmitter : public Drawable {
     Color color;
   };
   void Emit();
-  // A particle's size on the screen, canvas units, at its age.
+  // A particle's size on the screen, canvas units, at its age (on the ladder, with sizeStep).
   float ScreenSize(const Particle& p) const;
+  // The turn a particle is drawn at, degrees: whole steps, folded by the symmetry.
+  float DrawnTurn(const Particle& p) const;
 
   std::vector<Particle> m_particles;
   bool m_playing = false;

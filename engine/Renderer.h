@@ -62,6 +62,9 @@ class Renderer {
                                     float /*rotationDeg*/, Color /*tint*/, float /*fill*/) {
     return false;
   }
+  // Whether everything this picture draws lies inside the circle its square
+  // box holds (a round glow, a star in one): turned, it stays inside that box.
+  virtual bool TurnsInsideItsBox(const std::string& /*sprite*/) { return false; }
   // The output pixels this sprite overwrites whatever lies under them (an
   // opaque picture copied without blending); none for any other.
   virtual PixelRect OpaquePixels(const std::string& /*sprite*/, Vec2 /*centre*/, Vec2 /*size*/,

@@ -18,7 +18,8 @@ bool CanvasBounds(const DrawCommand& c, Renderer& target, RectF& out) {
   switch (c.kind) {
     case DrawCommand::Kind::Sprite:
       if (c.color.a <= 0.f || c.size.x <= 0.f || c.size.y <= 0.f || c.fill <= 0.f) return false;
-      if (Turned(c.rotation)) {
+      // A square picture drawn inside its circle stays inside its box turned.
+      if (Turned(c.rotation) && !(c.size.x == c.size.y && c.fill >= 1.f && target.TurnsInsideItsBox(c.name))) {
         out = TurnedBounds(c.at, c.size, c.rotation);
       } else {
         out = {c.at.x - c.size.x / 2, c.at.y - c.size.y / 2, c.size.x * std::min(c.fill, 1.f), c.size.y};

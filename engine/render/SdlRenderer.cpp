@@ -425,6 +425,38 @@ void SdlRenderer::ClearArea(Color background) {
   if (!m_clippedAway) FillBackground(background, m_area.has_value());
 }
 
+bool SdlRenderer::TurnsInsideItsBox(const std::string& sprite) {
+  if (auto it = m_insideCircle.find(sprite); it != m_insideCircle.end()) return it->second;
+  // Looked at once, in a small raster of its own: every pixel it covers at
+  // all has its middle inside the circle. Drawn at another size, the
+  // picture's soft edge may reach a pixel further, which the repaint's margin
+  // round every picture holds.
+  constexpr int kProbe = 64;
+  bool inside = false;
+  std::string why;
+  try {
+    if (SDL_Surface* s = SvgRaster::Rasterise(PictureOf(sprite).svg, kProbe, kProbe, why)) {
+      inside = s->w == kProbe && s->h == kProbe && s->format->format == SDL_PIXELFORMAT_RGBA32;
+      const float r = kProbe / 2.f;
+      for (int y = 0; inside && y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+          const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+          if (row[x * 4 + 3] != 0 && dx * dx + dy * dy > r * r) {
+            inside = false;
+            break;
+          }
+        }
+      }
+      SDL_FreeSurface(s);
+    }
+  } catch (const AssetError&) {
+    inside = false;  // drawing it says why
+  }
+  m_insideCircle.emplace(sprite, inside);
+  return inside;
+}
+
 PixelRect SdlRenderer::OpaqueRectPixels(const RectF& rect, Color c) {
   if (c.a < 1.f || rect.w <= 0.f || rect.h <= 0.f) return {};
   // SDL fills from the truncated corner for the truncated size: whole edges

@@ -99,6 +99,7 @@ class SdlRenderer : public Renderer {
   PixelRect Output() const override { return {0, 0, m_outW, m_outH}; }
   PixelRect PixelsOf(const RectF& canvas) const override;
   PixelRect OpaqueRectPixels(const RectF& rect, Color c) override;
+  bool TurnsInsideItsBox(const std::string& sprite) override;
   void OutputCovered() override;
   PixelRect OpaquePixels(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg, Color tint, float fill,
                          bool opaque) override;
@@ -214,6 +215,7 @@ class SdlRenderer : public Renderer {
   RasterCopies m_copies{m_renderer};
   uint64_t m_copiesGeneration = 0;  // the picture generation they were made in
   std::unordered_map<std::string, Picture> m_pictures;
+  std::unordered_map<std::string, bool> m_insideCircle;  // TurnsInsideItsBox, by picture
   std::unordered_map<std::string, std::vector<Raster>> m_rasters;
   struct FontFace {
     TTF_Font* font = nullptr;

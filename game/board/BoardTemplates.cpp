@@ -83,6 +83,8 @@ GameObject* BuildFireworks(GameObject* parent) {
   p->startSize = 0.32f;
   p->endSize = 0.1f;
   p->spin = Motion::Reduced() ? 0 : 240;  // the stars still burst and fall, without turning
+  p->symmetry = 5;                        // five points
+  p->sizeStep = 0.08f;                    // 0.32 to 0.1: 16 sizes, each drawn by every star passing it
   p->playOnAwake = true;
   p->destroyWhenDone = true;
   return o;

@@ -84,4 +84,23 @@ TEST_F(BoardRepaint, ATurningTileRepaintsOnlyAroundItselfAndEveryFrameEqualsItsW
   EXPECT_GE(repainted, 30);
 }
 
+// Stars that turn inside their round glow are damaged by their unturned
+// box; every frame of three bursts over the board and below it still equals
+// its whole redraw, and a square picture that fills its box (a tile) is
+// never taken for one that stays inside its circle.
+TEST_F(BoardRepaint, FireworksRepaintInPartsThatEqualTheirWholeRedraw) {
+  LoadBeginnerOne();
+  t->Find("valve")->GetBehaviour<Valve>()->Close();
+  t.Frames(200);
+  Renderer& r = t->GetRenderer();
+  const struct {
+    const char* sprite;
+    bool inside;
+  } kPictures[] = {{"particle_star", true}, {"particle_spark", true}, {"tile_line", false}, {"tile_angle", false}};
+  for (const auto& p : kPictures) EXPECT_EQ(r.TurnsInsideItsBox(p.sprite), p.inside) << p.sprite;
+  for (Vec3 at : {Vec3{-1.5f, 2.f, 0}, Vec3{1.5f, -1.f, 0}, Vec3{0.f, -5.5f, 0}}) t->Instantiate("Fireworks", at);
+  RepaintRun run = RunAndCompareRepaints(*t, t.backend, 70);
+  EXPECT_GE(run.areas.size(), 35u) << "most frames repaint parts";
+}
+
 }  // namespace

@@ -13,12 +13,14 @@
 //   drag       beginner 1 while a finger circles on a tile
 // CPU: all the browser's processes (its process tree), utime + stime from
 // /proc/PID/stat over the window, in % of one core. Frames: DrawFrame events
-// in the browser's trace (the compositor's drawn frames) during the drags, and
-// for the game's pages its own frame counter (aqueduct.dump().frame).
+// in the browser's trace (the compositor's drawn frames) in every state, and
+// for the game's pages its own frame counter (aqueduct.dump().frame); on the
+// drags, the finger's moves sent a second.
 // The median of RUNS runs of each, and the median of each run's ratio to
 // the floor's of that run.
 //
 //   node bench/web-floor.js SITE_DIR OUT_DIR [SECONDS] [RUNS]
+//   WEB_STATES  the states to measure, in order (default all, as below)
 // (NODE_PATH must find playwright-core: bench/web-floor.sh sets it.)
 const fs = require('fs');
 const path = require('path');
@@ -39,7 +41,7 @@ const GAME = {
   medium: NO_ADS + '&arg=--scene&arg=Game&arg=--pack&arg=medium&arg=--level&arg=1&arg=--seed&arg=4',
   still: NO_ADS + '&arg=--scene&arg=Home',
 };
-const STATES = ['floor', 'beginner', 'medium', 'still', 'drag-floor', 'drag'];
+const STATES = (process.env.WEB_STATES || 'floor beginner medium still drag-floor drag').split(' ');
 const TICK = 100;  // getconf CLK_TCK on Linux
 const SETTLE_MS = 3000;  // after the game's entrance (or the floor page's first frame)
 
@@ -181,11 +183,16 @@ async function circle(at, ms) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
   const began = Date.now();
   let moves = 0;
+  // Not waited for one by one: the protocol answers a move only once the page
+  // has taken it, which held the finger to one move every two or three frames
+  // (24 a second), and a page then has nothing new to draw in between.
+  const sent = [];
   while (Date.now() - began < ms) {
     await sleep(16);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(2 * Math.PI * (Date.now() - began) / 1000) });
+    sent.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(2 * Math.PI * (Date.now() - began) / 1000) }));
     moves++;
   }
+  await Promise.all(sent);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   return moves;
 }
@@ -209,14 +216,16 @@ async function measure(browser, server, state, run) {
     const canvas = await peek(page, '(c => c.width + "x" + c.height)(document.querySelector("canvas"))');
     const frame0 = (await dump(page) || {}).frame;
     const dragging = state.startsWith('drag');
-    if (dragging) await browser.startTracing(page, { categories: ['disabled-by-default-devtools.timeline.frame', 'devtools.timeline'] });
+    await browser.startTracing(page, { categories: ['disabled-by-default-devtools.timeline.frame', 'devtools.timeline'] });
     const before = ticks(process.pid);
     const began = Date.now();
-    if (dragging) await circle(at, SECONDS * 1000); else await sleep(SECONDS * 1000);
+    const moves = dragging ? await circle(at, SECONDS * 1000) : (await sleep(SECONDS * 1000), 0);
     const seconds = (Date.now() - began) / 1000;
     const cpu = percent(before, ticks(process.pid), seconds);
     const result = { state, run, cpu, canvas };
-    if (dragging) result.drawnPerSecond = drawFrames(await browser.stopTracing()) / seconds;
+    // The finger's moves sent a second.
+    if (dragging) result.touchMovesPerSecond = moves / seconds;
+    result.drawnPerSecond = drawFrames(await browser.stopTracing()) / seconds;
     const frame1 = (await dump(page) || {}).frame;
     if (frame0 !== undefined && frame1 !== undefined) result.gameFramesPerSecond = (frame1 - frame0) / seconds;
     const shot = (await cdp.send('Page.captureScreenshot', { format: 'png' })).data;
@@ -245,7 +254,7 @@ async function main() {
           const r = await measure(browser, server, state, run);
           results.push(r);
           console.error(`run ${run} ${state}: ${fixed(r.cpu)} % of a core` +
-                        (r.drawnPerSecond !== undefined ? `, ${fixed(r.drawnPerSecond)} drawn frames/s` : '') +
+                        (r.drawnPerSecond !== undefined ? `, ${fixed(r.drawnPerSecond)} drawn frames/s, ${fixed(r.touchMovesPerSecond)} finger moves/s` : '') +
                         (r.gameFramesPerSecond !== undefined ? `, ${fixed(r.gameFramesPerSecond)} game frames/s` : '') +
                         ` (canvas ${r.canvas})`);
         }

@@ -109,9 +109,7 @@ Prefs& Prefs::Current() {
   return store;
 }
 
-bool Prefs::IsLevelRecordKey(const std::string& key) {
-  return StartsWith(key, "perfect_") || IsFewerBetterKey(key);
-}
+bool Prefs::IsLevelRecordKey(const std::string& key) { return StartsWith(key, "perfect_") || IsFewerBetterKey(key); }
 
 std::string Prefs::Parse(const std::string& text, std::map<std::string, int>& out) {
   std::string unused;
@@ -239,8 +237,8 @@ void Prefs::MatchRecordsVersion(bool lockBusy) {
   const int dropped = DropLevelRecords(m_values);
   m_values[m_versionKey] = m_version;
   m_changed.insert(m_versionKey);
-  Log::Info("preferences: " + m_path + " holds the records of catalogue version " + storedName +
-            ", the game's is " + std::to_string(m_version) + ": " + std::to_string(dropped) +
+  Log::Info("preferences: " + m_path + " holds the records of catalogue version " + storedName + ", the game's is " +
+            std::to_string(m_version) + ": " + std::to_string(dropped) +
             " per-level records dropped (their level ids now hold other levels), levels passed kept");
   if (lockBusy)
     LockBusy(Clock::now());

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/FileRead.h"
-#include "engine/OutputFile.h"
 #include "engine/Log.h"
+#include "engine/OutputFile.h"
 #include "engine/Prefs.h"
 #include "game/levels/CatalogueVersion.h"
 #include "game/levels/PackInfo.h"

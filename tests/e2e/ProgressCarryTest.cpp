@@ -53,7 +53,8 @@ std::map<std::string, std::string> PackCounts(GameRun& run) {
 TEST(ProgressCarry, ThePacksShowTheSameAfterExportAndImport) {
   GameRun from("progress-from"), to("progress-to");
   WriteFile(from, kStore,
-            "{" + kThisCatalogue + R"("best_passed_beginner": 41, "best_passed_hard": 7, "moves_hard_3": 12, "hints_hard_3": 2,
+            "{" + kThisCatalogue +
+                R"("best_passed_beginner": 41, "best_passed_hard": 7, "moves_hard_3": 12, "hints_hard_3": 2,
                 "perfect_beginner_9": 1, "mute": 1, "xtimer": 3})");
   const std::string file = from.Path("progress.json");
   ASSERT_EQ(Progress(from, "--export-progress", file), 0) << from.stderrText;
@@ -77,10 +78,12 @@ TEST(ProgressCarry, ThePacksShowTheSameAfterExportAndImport) {
 TEST(ProgressCarry, AnImportNeverLowersAndLeavesOtherSettingsAlone) {
   GameRun run("progress-merge");
   WriteFile(run, kStore,
-            "{" + kThisCatalogue + R"("best_passed_beginner": 50, "best_passed_medium": 1, "moves_beginner_1": 30, "moves_beginner_2": 5,
+            "{" + kThisCatalogue +
+                R"("best_passed_beginner": 50, "best_passed_medium": 1, "moves_beginner_1": 30, "moves_beginner_2": 5,
                 "hints_beginner_1": 4, "hints_beginner_2": 0, "perfect_beginner_2": 1, "mute": 1})");
   WriteFile(run, "older.json",
-            "{" + kThisCatalogue + R"("best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2, "moves_beginner_1": 12,
+            "{" + kThisCatalogue +
+                R"("best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2, "moves_beginner_1": 12,
                 "moves_beginner_2": 9, "hints_beginner_1": 1, "hints_beginner_2": 3, "perfect_beginner_1": 1,
                 "perfect_beginner_2": 0})");
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;

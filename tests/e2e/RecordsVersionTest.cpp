@@ -21,8 +21,12 @@ const std::string kVersion = std::to_string(kCatalogueVersion);
 const std::string kOldKeys =
     R"("best_passed_beginner": 41, "best_passed_hard": 7, "best_level_passed": 12, "mute": 1, "fx_mute": 0,
        "moves_hard_3": 12, "hints_hard_3": 2, "perfect_beginner_9": 1})";
-const nlohmann::json kPassesKept{{"best_passed_beginner", 41}, {"best_passed_hard", 7}, {"best_level_passed", 12},
-                                 {"mute", 1}, {"fx_mute", 0}, {"catalogue_version", kCatalogueVersion}};
+const nlohmann::json kPassesKept{{"best_passed_beginner", 41},
+                                 {"best_passed_hard", 7},
+                                 {"best_level_passed", 12},
+                                 {"mute", 1},
+                                 {"fx_mute", 0},
+                                 {"catalogue_version", kCatalogueVersion}};
 
 void WriteFile(const GameRun& run, const std::string& file, const std::string& text) {
   std::ofstream(run.dir / file) << text;
@@ -92,7 +96,8 @@ TEST(RecordsVersion, AnImportOfAnotherCatalogueTakesItsPassesAndLeavesItsRecords
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GameRun run("records-import");
-    WriteFile(run, kStore, R"({"catalogue_version": )" + kVersion + R"(, "best_passed_medium": 2, "moves_medium_1": 9})");
+    WriteFile(run, kStore,
+              R"({"catalogue_version": )" + kVersion + R"(, "best_passed_medium": 2, "moves_medium_1": 9})");
     WriteFile(run, "old.json",
               "{" + c.version +
                   R"("best_passed_beginner": 41, "best_passed_medium": 5, "moves_hard_3": 12, "hints_hard_3": 2,
@@ -107,8 +112,7 @@ TEST(RecordsVersion, AnImportOfAnotherCatalogueTakesItsPassesAndLeavesItsRecords
       EXPECT_EQ(run.stderrText.find("per-level records"), std::string::npos) << run.stderrText;
     } else {
       EXPECT_NE(run.stderrText.find(run.Path("old.json") + c.said), std::string::npos) << run.stderrText;
-      EXPECT_NE(run.stderrText.find("its 4 per-level records are left out, its levels passed taken"),
-                std::string::npos)
+      EXPECT_NE(run.stderrText.find("its 4 per-level records are left out, its levels passed taken"), std::string::npos)
           << run.stderrText;
     }
     EXPECT_EQ(run.Json(kStore), expected);

@@ -707,13 +707,15 @@ TEST(Prefs, PerLevelRecordsMergeOnlyIntoAStoreOfTheirOwnCatalogueVersion) {
   older.prefs.SetInt("best_passed_beginner", 2);
   older.prefs.SetInt("moves_beginner_1", 9);
   older.Save(store.path);
-  EXPECT_EQ(keeper::Stored(store.path), (std::map<std::string, int>{
-                                            {"catalogue_version", 1}, {"best_passed_beginner", 2}, {"moves_beginner_1", 9}}));
+  EXPECT_EQ(
+      keeper::Stored(store.path),
+      (std::map<std::string, int>{{"catalogue_version", 1}, {"best_passed_beginner", 2}, {"moves_beginner_1", 9}}));
 
   newer.prefs.SetInt("hints_beginner_1", 1);
   newer.Save(store.path);
-  EXPECT_EQ(keeper::Stored(store.path), (std::map<std::string, int>{
-                                            {"catalogue_version", 2}, {"best_passed_beginner", 2}, {"hints_beginner_1", 1}}));
+  EXPECT_EQ(
+      keeper::Stored(store.path),
+      (std::map<std::string, int>{{"catalogue_version", 2}, {"best_passed_beginner", 2}, {"hints_beginner_1", 1}}));
 
   // Better records of the older catalogue's levels, and a pass.
   older.prefs.SetInt("moves_beginner_1", 5);

@@ -173,7 +173,8 @@ int Generate(const Options& options) {
   // next number (another catalogue, whose ids hold other levels).
   std::vector<std::span<const CatalogueEntry>> spans(tables.begin(), tables.end());
   const uint64_t fingerprint = CatalogueFingerprint(spans);
-  const int version = fingerprint == kCatalogueStamp.fingerprint ? kCatalogueStamp.version : kCatalogueStamp.version + 1;
+  const int version =
+      fingerprint == kCatalogueStamp.fingerprint ? kCatalogueStamp.version : kCatalogueStamp.version + 1;
   const std::string stampPath = (std::filesystem::path(options.out) / "version.inc").string();
   std::ofstream stamp(stampPath, std::ios::binary | std::ios::trunc);
   stamp << CatalogueGenerator::VersionSource(version, fingerprint, *options.seed);

@@ -23,6 +23,7 @@
 #include "engine/Script.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlWindowBackend.h"
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/Intent.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/Registration.h"
@@ -251,6 +252,8 @@ int RunApp(const CommandLine& options) {
   const std::optional<std::string> cacheDir = o.cacheDir.empty() ? DefaultCacheDir() : o.cacheDir;
   if (cacheDir && !cacheDir->empty()) Log::Info("raster cache: " + *cacheDir);
   // Before the window: it opens as the player left it, fullscreen or not.
+  // The level records in the store are of this catalogue; another's go (Prefs.h).
+  Prefs::Current().VersionRecords(kCatalogueVersionKey, kCatalogueVersion);
   Prefs::Current().Open(dataDir);
   const bool fullscreen = Prefs::Current().GetInt(Engine::kFullscreenKey, 0) == 1;
   std::unique_ptr<Backend>& backend = run->backend;

@@ -4,6 +4,7 @@
 
 #include "app/OutputTarget.h"
 #include "engine/Prefs.h"
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/ProgressFile.h"
 
 namespace {
@@ -32,6 +33,7 @@ int Import(const std::string& dataDir, const std::string& file) {
   std::string why;
   if (!ProgressFile::Read(file, incoming, why)) return Fail(kExitBadFile, "cannot import progress: " + why);
   Prefs prefs;
+  prefs.VersionRecords(kCatalogueVersionKey, kCatalogueVersion);
   if (!prefs.Open(dataDir))
     return Fail(kExitStore, "cannot import progress: the store in " + dataDir + " cannot be written");
   const int changed = ProgressFile::Merge(prefs, incoming);

@@ -109,7 +109,16 @@ Prefs& Prefs::Current() {
   return store;
 }
 
+bool Prefs::IsLevelRecordKey(const std::string& key) { return StartsWith(key, "perfect_") || IsFewerBetterKey(key); }
+
 std::string Prefs::Parse(const std::string& text, std::map<std::string, int>& out) {
+  std::string unused;
+  return Parse(text, out, "", unused);
+}
+
+std::string Prefs::Parse(const std::string& text, std::map<std::string, int>& out, const std::string& lenientKey,
+                         std::string& lenientValue) {
+  lenientValue.clear();
   // The JSON reader takes a NUL byte for the end of the input: what follows
   // would be dropped on the next save.
   if (text.find('\0') != std::string::npos) return "holds a NUL byte";
@@ -117,12 +126,23 @@ std::string Prefs::Parse(const std::string& text, std::map<std::string, int>& ou
   if (doc.is_discarded()) return "not valid JSON";
   if (!doc.is_object()) return "not a JSON object";
   for (auto& [key, value] : doc.items()) {
-    if (!value.is_number_integer()) return "value of \"" + key + "\" is not an integer";
+    const bool lenient = !lenientKey.empty() && key == lenientKey;
+    if (!value.is_number_integer()) {
+      if (lenient) {
+        lenientValue = value.dump();
+        continue;
+      }
+      return "value of \"" + key + "\" is not an integer";
+    }
     // Unsigned first: 2^64 - 1 read as a signed number is -1.
     const bool inRange = value.is_number_unsigned()
                              ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
                              : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
                                    value.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!inRange && lenient) {
+      lenientValue = value.dump();
+      continue;
+    }
     if (!inRange) return "value of \"" + key + "\" is out of range";
     out[key] = static_cast<int>(value.get<int64_t>());
   }
@@ -179,16 +199,61 @@ bool Prefs::Open(const std::string& dir) {
   std::map<std::string, int> values;
   if (ReadStored(values, "starting from defaults") == Stored::Stuck) return false;
   m_values = std::move(values);
+  if (m_version > 0) MatchRecordsVersion(lock.Busy());
   return true;
+}
+
+int Prefs::StoredVersion(const std::map<std::string, int>& values, const std::string& badValue) const {
+  const auto it = values.find(m_versionKey);
+  if (badValue.empty() && it == values.end()) return 1;
+  if (badValue.empty() && it->second >= 1) return it->second;
+  Log::Error("preferences: " + m_path + ": \"" + m_versionKey + "\" is " +
+             (badValue.empty() ? std::to_string(it->second) : badValue) +
+             ", not a catalogue version (a whole number from 1); its per-level records are taken for another "
+             "catalogue's");
+  return 0;
+}
+
+int Prefs::DropLevelRecords(std::map<std::string, int>& values) {
+  return static_cast<int>(std::erase_if(values, [](const auto& entry) { return IsLevelRecordKey(entry.first); }));
+}
+
+void Prefs::MatchRecordsVersion(bool lockBusy) {
+  // A store with nothing in it yet: the version goes in with its first save.
+  if (m_values.empty() && m_badVersion.empty()) {
+    m_values[m_versionKey] = m_version;
+    return;
+  }
+  const int stored = StoredVersion(m_values, m_badVersion);
+  if (stored == m_version) return;
+  const std::string storedName = stored > 0 ? std::to_string(stored) : "(none readable)";
+  if (stored > m_version) {
+    const int hidden = DropLevelRecords(m_values);
+    Log::Info("preferences: " + m_path + " holds the records of catalogue version " + storedName +
+              ", newer than this game's " + std::to_string(m_version) + ": its " + std::to_string(hidden) +
+              " per-level records are left in the file and not shown");
+    return;
+  }
+  const int dropped = DropLevelRecords(m_values);
+  m_values[m_versionKey] = m_version;
+  m_changed.insert(m_versionKey);
+  Log::Info("preferences: " + m_path + " holds the records of catalogue version " + storedName + ", the game's is " +
+            std::to_string(m_version) + ": " + std::to_string(dropped) +
+            " per-level records dropped (their level ids now hold other levels), levels passed kept");
+  if (lockBusy)
+    LockBusy(Clock::now());
+  else
+    SaveMerged(false);
 }
 
 Prefs::Stored Prefs::ReadStored(std::map<std::string, int>& out, const char* goingOn) {
   out.clear();
+  m_badVersion.clear();
   std::string text, why;
   switch (FileRead::Regular(m_path, FileRead::kConfigLimit, text, why)) {
     case FileRead::Result::Missing: return Stored::Read;
     case FileRead::Result::Ok:
-      why = Prefs::Parse(text, out);
+      why = Prefs::Parse(text, out, m_version > 0 ? m_versionKey : std::string(), m_badVersion);
       if (why.empty()) return Stored::Read;
       out.clear();
       why = "is corrupt (" + why + ")";
@@ -333,7 +398,7 @@ void Prefs::KeeperDone(bool kept) {
   m_withKeeper.clear();
 }
 
-bool Prefs::SaveMerged() {
+bool Prefs::SaveMerged(bool logDrops) {
   std::map<std::string, int> merged;
   switch (ReadStored(merged, "writing every value this game holds")) {
     case Stored::Read: break;
@@ -341,10 +406,28 @@ bool Prefs::SaveMerged() {
       // Spoiled since the last save: what this game holds is all there is
       // left, not only its latest changes.
       merged = m_values;
+      m_badVersion.clear();
       break;
     case Stored::Stuck: return false;
   }
+  // Records of one version only: the file's of an older one go (an older
+  // game still running wrote them), and this store's never go into a newer one.
+  bool newerStore = false;
+  if (m_version > 0) {
+    const int stored = merged.empty() && m_badVersion.empty() ? m_version : StoredVersion(merged, m_badVersion);
+    newerStore = stored > m_version;
+    if (stored < m_version) {
+      const int dropped = DropLevelRecords(merged);
+      if (logDrops && dropped > 0)
+        Log::Info("preferences: " + m_path + " was written for catalogue version " +
+                  (stored > 0 ? std::to_string(stored) : "(none readable)") + " since this game read it: " +
+                  std::to_string(dropped) + " per-level records of it dropped, levels passed kept");
+    }
+    if (!newerStore) merged[m_versionKey] = m_version;
+  }
   for (const auto& key : m_changed) {
+    if (key == m_versionKey && m_version > 0) continue;  // stamped above
+    if (newerStore && IsLevelRecordKey(key)) continue;
     auto mine = m_values.find(key);
     if (mine != m_values.end())
       merged[key] = IsProgressKey(key) && merged.count(key) ? Better(key, merged[key], mine->second) : mine->second;
@@ -362,6 +445,12 @@ bool Prefs::SaveMerged() {
     for (const auto& [k, v] : merged)
       if (!m_changed.count(k)) m_values[k] = v;
     return false;
+  }
+  if (newerStore) {
+    // This game goes on with its own records, not the newer catalogue's.
+    DropLevelRecords(merged);
+    for (const auto& [key, value] : m_values)
+      if (IsLevelRecordKey(key)) merged[key] = value;
   }
   m_values = std::move(merged);
   m_changed.clear();

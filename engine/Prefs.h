@@ -32,6 +32,18 @@
 // the directory can't be made or written, one warning is logged and the store
 // goes on in memory, never writing over the file. Main thread only.
 //
+// Records by version: after VersionRecords(key, N), called before Open, the
+// per-level records ("moves_*", "hints_*", "perfect_*") are of version N,
+// and the store's KEY says which version its records are of (none: 1). Open
+// of a store of an older version, or whose KEY is no whole number from 1 (an
+// error naming the file and the key; a bad KEY never spoils the rest of the
+// file), drops those records and keeps everything else, stamps N and saves,
+// and logs it once. Every save stamps N over an older store and drops the
+// records an older writer put there; into a store of a newer version a save
+// merges no record of this store's (a game left open across an update can't
+// bring records of the old levels into the new store), and such a store's
+// records are not read. Without VersionRecords, no key is special.
+//
 // Where the data folder is only a copy of a store kept elsewhere (the
 // browser's IndexedDB, which other tabs of the game write too), the keeper of
 // that store runs the saves: after KeptElsewhere(ask) a change only calls
@@ -63,6 +75,12 @@ class Prefs {
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
+
+  // The per-level records are of `version`, as the store's `key` says (above).
+  void VersionRecords(std::string key, int version) {
+    m_versionKey = std::move(key);
+    m_version = version;
+  }
 
   // Reads DIR/prefs.json (creating DIR when missing). Returns false when the
   // store runs in memory only.
@@ -108,6 +126,12 @@ class Prefs {
   // Reads the text of a store into `out`; the reason when it is not an
   // object of key -> 32-bit integer, else "".
   static std::string Parse(const std::string& text, std::map<std::string, int>& out);
+  // The same, but a value of `lenientKey` that is not a 32-bit integer is left
+  // out and written, as JSON, to `lenientValue` (else it is left empty).
+  static std::string Parse(const std::string& text, std::map<std::string, int>& out, const std::string& lenientKey,
+                           std::string& lenientValue);
+  // Whether `key` is a per-level record ("moves_*", "hints_*", "perfect_*").
+  static bool IsLevelRecordKey(const std::string& key);
 
  private:
   enum class Stored {
@@ -119,13 +143,21 @@ class Prefs {
   bool WriteStored(const std::map<std::string, int>& values, int& err);
   // Tries the lock once; false when the values stay in memory only (for now).
   bool Save();
-  // The read-merge-write, with the lock held or given up on.
-  bool SaveMerged();
+  // The read-merge-write, with the lock held or given up on. `logDrops`:
+  // say so when records of an older version are dropped from the file.
+  bool SaveMerged(bool logDrops = true);
+  // Open's check of the records' version (VersionRecords).
+  void MatchRecordsVersion(bool lockBusy);
   // Another process holds the lock: one warning a run; the changes wait for
   // the next try.
   void WarnLocked();
   void LockBusy(Clock::time_point now);
   void GoInMemory(const std::string& warning);
+  // The version of the records in `values` as read from the file: its key's
+  // value, 1 without one, 0 when it is not a version (logged as an error).
+  int StoredVersion(const std::map<std::string, int>& values, const std::string& badValue) const;
+  // Drops the per-level records of `values`; how many there were.
+  static int DropLevelRecords(std::map<std::string, int>& values);
 
   const FileOps* m_ops;
   std::map<std::string, int> m_values;
@@ -135,6 +167,9 @@ class Prefs {
   SaveRequest m_askKeeper = nullptr;
   std::string m_path;
   std::string m_dir;
+  std::string m_versionKey;  // "" when records have no version
+  int m_version = 0;
+  std::string m_badVersion;  // the value of the key in the file last read, when it was not an integer
   bool m_inMemory = true;
   bool m_warnedUnwritable = false;
   bool m_waitingForLock = false;

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "engine/FileRead.h"
+#include "engine/Log.h"
 #include "engine/OutputFile.h"
 #include "engine/Prefs.h"
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/PackInfo.h"
 
 namespace ProgressFile {
@@ -62,7 +64,9 @@ Better BetterOf(std::string_view key) {
 
 // An object of key -> integer at `path`, as the store keeps it. `missingIsEmpty`:
 // no file reads as no values (a store nothing was saved in yet).
-bool ReadStore(const std::string& path, bool missingIsEmpty, Entries& out, std::string& why) {
+// A value of "catalogue_version" that is not a 32-bit integer is left out
+// and given, as JSON, in `badVersion`.
+bool ReadStore(const std::string& path, bool missingIsEmpty, Entries& out, std::string& why, std::string& badVersion) {
   std::string text, reason;
   switch (FileRead::Regular(path, FileRead::kConfigLimit, text, reason)) {
     case FileRead::Result::Missing:
@@ -72,12 +76,40 @@ bool ReadStore(const std::string& path, bool missingIsEmpty, Entries& out, std::
     case FileRead::Result::Failed: why = path + ": cannot be read (" + reason + ")"; return false;
     case FileRead::Result::Ok: break;
   }
-  reason = Prefs::Parse(text, out);
+  reason = Prefs::Parse(text, out, kCatalogueVersionKey, badVersion);
   if (reason.empty()) return true;
   out.clear();
   why = path + ": " + reason;
   return false;
 }
+
+// The catalogue version `values` are of, taken out of them: 1 without one, 0
+// (an error naming `path` and the key) when it is not a version.
+int TakeVersion(Entries& values, const std::string& badVersion, const std::string& path) {
+  const auto it = values.find(kCatalogueVersionKey);
+  int version = kFirstCatalogueVersion;
+  if (!badVersion.empty() || (it != values.end() && it->second < 1)) {
+    Log::Error(path + ": \"" + kCatalogueVersionKey + "\" is " +
+               (badVersion.empty() ? std::to_string(it->second) : badVersion) +
+               ", not a catalogue version (a whole number from 1); its per-level records are taken for another "
+               "catalogue's");
+    version = 0;
+  } else if (it != values.end()) {
+    version = it->second;
+  }
+  if (it != values.end()) values.erase(it);
+  return version;
+}
+
+bool IsRecordKey(std::string_view key) {
+  return IsLevelKey(key, kMovesPrefix) || IsLevelKey(key, kHintsPrefix) || IsLevelKey(key, kPerfectPrefix);
+}
+
+int DropRecords(Entries& values) {
+  return static_cast<int>(std::erase_if(values, [](const auto& entry) { return IsRecordKey(entry.first); }));
+}
+
+std::string VersionName(int version) { return version > 0 ? std::to_string(version) : "(none readable)"; }
 
 bool WriteText(const std::string& path, const std::string& text, std::string& why) {
   if (OutputFile::Write(FileOps::System(), path, {text}, true, why)) return true;
@@ -88,6 +120,9 @@ bool WriteText(const std::string& path, const std::string& text, std::string& wh
 }  // namespace
 
 std::string EntryError(const std::string& key, int value) {
+  if (key == kCatalogueVersionKey)
+    return value >= 1 ? std::string()
+                      : "value of \"" + key + "\" is " + std::to_string(value) + ", not a catalogue version";
   if (BetterOf(key) == Better::Unknown)
     return "\"" + key +
            "\" is not a progress key (best_passed_<pack>, moves_<pack>_<level>, hints_<pack>_<level>, "
@@ -118,19 +153,38 @@ std::string Text(const Entries& progress) {
 bool Read(const std::string& path, Entries& out, std::string& why) {
   out.clear();
   Entries entries;
-  if (!ReadStore(path, false, entries, why)) return false;
+  std::string badVersion;
+  if (!ReadStore(path, false, entries, why, badVersion)) return false;
+  const int version = TakeVersion(entries, badVersion, path);
   for (const auto& [key, value] : entries)
     if (std::string reason = EntryError(key, value); !reason.empty()) {
       why = path + ": " + reason;
       return false;
     }
+  if (version != kCatalogueVersion) {
+    const int dropped = DropRecords(entries);
+    Log::Info(path + " holds progress of catalogue version " + VersionName(version) + ", the game's is " +
+              std::to_string(kCatalogueVersion) + ": its " + std::to_string(dropped) +
+              " per-level records are left out, its levels passed taken");
+  }
   out = std::move(entries);
   return true;
 }
 
 bool Stored(const std::string& dataDir, Entries& out, std::string& why) {
   out.clear();
-  return ReadStore((std::filesystem::path(dataDir) / "prefs.json").string(), true, out, why);
+  const std::string path = (std::filesystem::path(dataDir) / "prefs.json").string();
+  std::string badVersion;
+  if (!ReadStore(path, true, out, why, badVersion)) return false;
+  if (out.empty() && badVersion.empty()) return true;
+  int version = TakeVersion(out, badVersion, path);
+  if (version == 0) {
+    // Of no catalogue anyone can tell: only what holds for every catalogue.
+    DropRecords(out);
+    version = kCatalogueVersion;
+  }
+  out[kCatalogueVersionKey] = version;
+  return true;
 }
 
 Entries Gains(const Entries& stored, const Entries& incoming) {
@@ -148,7 +202,9 @@ Entries Gains(const Entries& stored, const Entries& incoming) {
 }
 
 bool Write(const Entries& values, const std::string& path, std::string& why) {
-  return WriteText(path, Text(Of(values)), why);
+  Entries progress = Of(values);
+  progress.emplace(kCatalogueVersionKey, kCatalogueVersion);  // unless the values say whose they are
+  return WriteText(path, Text(progress), why);
 }
 
 int Merge(Prefs& prefs, const Entries& incoming) {

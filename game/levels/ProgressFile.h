@@ -8,6 +8,8 @@
 //   "hints_<pack>_<level>" the fewest hints a pass of the level took
 //   "perfect_<pack>_<level>" 1 once the level was passed with no hint in the
 //                          fewest moves possible
+//   "catalogue_version"    the level catalogue the records are of
+//                          (game/levels/CatalogueVersion.h; none: 1)
 // e.g. {"best_passed_beginner": 41, "best_passed_medium": 3}.
 //
 // Bringing a file in never undoes progress: each key keeps the better of the
@@ -16,6 +18,13 @@
 // not at all: anything but an object of known keys to integers of 0 or more
 // refuses it, and so does more levels passed than the pack has, or a perfect
 // pass other than 0 or 1.
+//
+// The records of a level (moves, hints, perfect) are of the catalogue the
+// file names: a file of another version, or whose version is no whole number
+// from 1 (an error naming the file and the key), is read with its levels
+// passed and without those records, and the log says so. A file written
+// carries the version of what it was written from (the program's, for a
+// store this game keeps; 1 for a store on disk without one).
 //
 // Reading and writing follow the store: a file is read at most 1 MiB, only a
 // regular one (engine/FileRead), and written so that no reader ever sees it
@@ -39,8 +48,9 @@ Entries Of(const Entries& values);
 // The file's text for `progress`: one key a line, in key order.
 std::string Text(const Entries& progress);
 
-// Reads the file at `path` into `out`; false with the reason in `why`, which
-// names the file ("PATH: not valid JSON").
+// Reads the file at `path` into `out`, without its "catalogue_version" and,
+// when that is not this game's, without its per-level records (logged);
+// false with the reason in `why`, which names the file ("PATH: not valid JSON").
 bool Read(const std::string& path, Entries& out, std::string& why);
 
 // The entries of `incoming` that better what `stored` holds, with the value
@@ -49,6 +59,8 @@ Entries Gains(const Entries& stored, const Entries& incoming);
 
 // The values of the store in `dataDir` (its prefs.json) as they are on disk,
 // read without changing anything there; none when nothing was saved yet.
+// With "catalogue_version" as it is there (1 when it has none; the program's,
+// its per-level records left out, when it is not a version: logged).
 // False with `why` naming the file when it cannot be read or is corrupt.
 bool Stored(const std::string& dataDir, Entries& out, std::string& why);
 

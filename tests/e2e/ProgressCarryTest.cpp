@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "game/levels/CatalogueVersion.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kStore = "data/prefs.json";
+// The stores and files below are of this catalogue: their records all count.
+const std::string kThisCatalogue = "\"catalogue_version\": " + std::to_string(kCatalogueVersion) + ", ";
 
 void WriteFile(const GameRun& run, const std::string& file, const std::string& text) {
   std::ofstream(run.dir / file) << text;
@@ -50,11 +53,13 @@ std::map<std::string, std::string> PackCounts(GameRun& run) {
 TEST(ProgressCarry, ThePacksShowTheSameAfterExportAndImport) {
   GameRun from("progress-from"), to("progress-to");
   WriteFile(from, kStore,
-            R"({"best_passed_beginner": 41, "best_passed_hard": 7, "moves_hard_3": 12, "hints_hard_3": 2,
+            "{" + kThisCatalogue +
+                R"("best_passed_beginner": 41, "best_passed_hard": 7, "moves_hard_3": 12, "hints_hard_3": 2,
                 "perfect_beginner_9": 1, "mute": 1, "xtimer": 3})");
   const std::string file = from.Path("progress.json");
   ASSERT_EQ(Progress(from, "--export-progress", file), 0) << from.stderrText;
-  const nlohmann::json carried{{"best_passed_beginner", 41},
+  const nlohmann::json carried{{"catalogue_version", kCatalogueVersion},
+                               {"best_passed_beginner", 41},
                                {"best_passed_hard", 7},
                                {"moves_hard_3", 12},
                                {"hints_hard_3", 2},
@@ -73,16 +78,19 @@ TEST(ProgressCarry, ThePacksShowTheSameAfterExportAndImport) {
 TEST(ProgressCarry, AnImportNeverLowersAndLeavesOtherSettingsAlone) {
   GameRun run("progress-merge");
   WriteFile(run, kStore,
-            R"({"best_passed_beginner": 50, "best_passed_medium": 1, "moves_beginner_1": 30, "moves_beginner_2": 5,
+            "{" + kThisCatalogue +
+                R"("best_passed_beginner": 50, "best_passed_medium": 1, "moves_beginner_1": 30, "moves_beginner_2": 5,
                 "hints_beginner_1": 4, "hints_beginner_2": 0, "perfect_beginner_2": 1, "mute": 1})");
   WriteFile(run, "older.json",
-            R"({"best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2, "moves_beginner_1": 12,
+            "{" + kThisCatalogue +
+                R"("best_passed_beginner": 10, "best_passed_medium": 5, "best_passed_extra": 2, "moves_beginner_1": 12,
                 "moves_beginner_2": 9, "hints_beginner_1": 1, "hints_beginner_2": 3, "perfect_beginner_1": 1,
                 "perfect_beginner_2": 0})");
   ASSERT_EQ(Progress(run, "--import-progress", run.Path("older.json")), 0) << run.stderrText;
   const std::string merged = run.Read(kStore);
   // The higher level passed, the fewer moves and hints, a perfect pass once made.
-  EXPECT_EQ(nlohmann::json::parse(merged), (nlohmann::json{{"best_passed_beginner", 50},
+  EXPECT_EQ(nlohmann::json::parse(merged), (nlohmann::json{{"catalogue_version", kCatalogueVersion},
+                                                           {"best_passed_beginner", 50},
                                                            {"best_passed_medium", 5},
                                                            {"best_passed_extra", 2},
                                                            {"moves_beginner_1", 12},

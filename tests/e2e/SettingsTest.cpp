@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/World.h"
 #include "support/LevelSolver.h"
 #include "support/RunGame.h"
@@ -138,7 +139,10 @@ TEST(Settings, TheProgressRowSavesABackupBesideTheStoreAndAnotherFolderLoadsIt) 
     if (f.path().filename().string().rfind("progress-backup-", 0) == 0) backup = f.path();
   ASSERT_FALSE(backup.empty());
   const nlohmann::json saved = nlohmann::json::parse(from.Read("data/" + backup.filename().string()));
-  EXPECT_EQ(saved, nlohmann::json::parse(R"({"best_level_passed": 12, "best_passed_beginner": 12})"));
+  // The backup says which catalogue its records are of.
+  EXPECT_EQ(saved,
+            (nlohmann::json{
+                {"best_level_passed", 12}, {"best_passed_beginner", 12}, {"catalogue_version", kCatalogueVersion}}));
   const std::string note = Object(from.Json("saved.json"), "SettingsPanel/ProgressNote")["text"];
   EXPECT_NE(note.find("Saved to"), std::string::npos) << note;
   EXPECT_NE(note.find(backup.filename().string()), std::string::npos) << note;

@@ -617,7 +617,9 @@ void Ask() { ++asked; }
 struct Tab {
   TempDir folder;
   Prefs prefs;
-  Tab() {
+  // `recordsVersion`: the catalogue version the tab's per-level records are of (0: none kept).
+  explicit Tab(int recordsVersion = 0) {
+    if (recordsVersion) prefs.VersionRecords("catalogue_version", recordsVersion);
     EXPECT_TRUE(prefs.Open(folder.path.string()));
     prefs.KeptElsewhere(Ask);
   }
@@ -693,6 +695,55 @@ TEST(Prefs, TabsSavingThroughTheKeeperOfOneStoreKeepEveryPass) {
     // A setting this tab did not change follows the store's copy.
     EXPECT_EQ(at("mute"), c.freshTab ? -1 : 1);
   }
+}
+
+// A tab of an older build, still open after a newer one took over the store,
+// saves its passes but never its per-level records into the newer store; the
+// newer build drops the records of a store an older one stamped.
+TEST(Prefs, PerLevelRecordsMergeOnlyIntoAStoreOfTheirOwnCatalogueVersion) {
+  Log::SetQuiet(true);
+  TempDir store;
+  keeper::Tab older(1), newer(2);
+  older.prefs.SetInt("best_passed_beginner", 2);
+  older.prefs.SetInt("moves_beginner_1", 9);
+  older.Save(store.path);
+  EXPECT_EQ(
+      keeper::Stored(store.path),
+      (std::map<std::string, int>{{"catalogue_version", 1}, {"best_passed_beginner", 2}, {"moves_beginner_1", 9}}));
+
+  newer.prefs.SetInt("hints_beginner_1", 1);
+  newer.Save(store.path);
+  EXPECT_EQ(
+      keeper::Stored(store.path),
+      (std::map<std::string, int>{{"catalogue_version", 2}, {"best_passed_beginner", 2}, {"hints_beginner_1", 1}}));
+
+  // Better records of the older catalogue's levels, and a pass.
+  older.prefs.SetInt("moves_beginner_1", 5);
+  older.prefs.SetInt("hints_beginner_1", 0);
+  older.prefs.SetInt("perfect_beginner_1", 1);
+  older.prefs.SetInt("best_passed_beginner", 3);
+  older.Save(store.path);
+  newer.Save(store.path);
+  const std::map<std::string, int> expected{
+      {"catalogue_version", 2}, {"best_passed_beginner", 3}, {"hints_beginner_1", 1}};
+  EXPECT_EQ(keeper::Stored(store.path), expected);
+  // The older tab goes on showing its own records, not the newer catalogue's.
+  EXPECT_EQ(older.prefs.GetInt("moves_beginner_1"), 5);
+  EXPECT_EQ(older.prefs.GetInt("hints_beginner_1"), 0);
+
+  // On the desktop's own saves the same: an older writer's records, stamped
+  // with its version, go at the newer store's next save.
+  std::ofstream(store.path / "prefs.json")
+      << R"({"catalogue_version": 1, "best_passed_beginner": 3, "moves_beginner_4": 7, "perfect_beginner_4": 1})";
+  Prefs desk;
+  desk.VersionRecords("catalogue_version", 2);
+  ASSERT_TRUE(desk.Open(store.path.string()));
+  EXPECT_FALSE(desk.HasKey("moves_beginner_4"));
+  std::ofstream(store.path / "prefs.json")
+      << R"({"catalogue_version": 1, "best_passed_beginner": 4, "moves_beginner_5": 7})";
+  desk.SetInt("mute", 1);
+  EXPECT_EQ(keeper::Stored(store.path),
+            (std::map<std::string, int>{{"catalogue_version", 2}, {"best_passed_beginner", 4}, {"mute", 1}}));
 }
 
 TEST(Prefs, TheKeepersSaveSaysWhenALevelPassWasAmongTheChanges) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/LevelPath.h"
 #include "game/levels/PackInfo.h"
 #include "game/levels/World.h"
@@ -80,3 +81,12 @@ TEST(Catalogue, EveryLevelHasItsSolvedPath) {
 }
 
 }  // namespace
+
+// The version stamped on the catalogue is the one of these tables: a table
+// changed by hand, not by `aqueduct-levels generate` (which bumps the
+// version), would leave old records on new levels.
+TEST(Catalogue, TheVersionStampIsOfTheTablesBuiltIn) {
+  EXPECT_EQ(CatalogueFingerprint(), kCatalogueStamp.fingerprint);
+  EXPECT_EQ(kCatalogueVersion, kCatalogueStamp.version);
+  EXPECT_GE(kCatalogueVersion, 2);  // the first was the catalogue before the stamp
+}

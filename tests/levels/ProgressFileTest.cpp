@@ -1,5 +1,6 @@
 // The progress file: which keys it carries, how an import merges, and the
 // backup the settings panel writes beside the store.
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/ProgressFile.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,9 @@ TEST(ProgressFile, TheBackupGoesBesideTheStoreUnderTheDate) {
   std::string why;
   const std::string path = ProgressFile::ExportProgressBackup(prefs, dir.Path(), "2026-12-24", why);
   EXPECT_EQ(path, dir.File("progress-backup-2026-12-24.json")) << why;
-  EXPECT_EQ(nlohmann::json::parse(Slurp(path)), (nlohmann::json{{"best_passed_medium", 17}}));
+  // The backup says which catalogue its records are of.
+  EXPECT_EQ(nlohmann::json::parse(Slurp(path)),
+            (nlohmann::json{{"best_passed_medium", 17}, {"catalogue_version", kCatalogueVersion}}));
   ProgressFile::Entries back;
   EXPECT_TRUE(ProgressFile::Read(path, back, why)) << why;
   EXPECT_EQ(back, (ProgressFile::Entries{{"best_passed_medium", 17}}));

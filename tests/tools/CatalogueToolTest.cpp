@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/LevelPath.h"
 #include "game/levels/PackInfo.h"
 #include "tools/levels/CatalogueSeed.h"
@@ -324,6 +325,8 @@ TEST_F(CatalogueTool, GeneratorRebuildsTheCommittedTables) {
     EXPECT_TRUE(first == ReadFile(kCommitted / table))
         << "the committed table differs from `aqueduct-levels generate --seed " << seed << "`";
   }
+  // The same tables keep the committed version.
+  EXPECT_EQ(ReadFile(m_dir / "first" / "version.inc"), ReadFile(kCommitted / "version.inc"));
 }
 
 // The plan holds for other seeds too: generate checks its own tables and fails on any miss.
@@ -331,6 +334,9 @@ TEST_F(CatalogueTool, OtherSeedsGiveOtherTablesThatAlsoPass) {
   const Result r = RunTool("generate --seed 987654321 --out '" + m_dir.string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(ReadFile(m_dir / "hard.inc"), ReadFile(kCommitted / "hard.inc"));
+  // Other tables are another catalogue: the next version number.
+  const std::string version = ReadFile(m_dir / "version.inc");
+  EXPECT_NE(version.find("\n" + std::to_string(kCatalogueStamp.version + 1) + ", 0x"), std::string::npos) << version;
 }
 
 }  // namespace

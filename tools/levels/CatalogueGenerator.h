@@ -31,6 +31,9 @@ class CatalogueGenerator {
   // The C++ text of one table, as included by game/levels/CatalogueTables.cpp.
   static std::string TableSource(const PackTargets& pack, std::span<const CatalogueEntry> entries, uint64_t seed);
 
+  // The C++ text of game/levels/catalogue/version.inc: the catalogue's
+  // version and the fingerprint of its tables (game/levels/CatalogueVersion.h).
+  static std::string VersionSource(int version, uint64_t fingerprint, uint64_t seed);
   // The file name of a pack's table ("beginner.inc").
   static std::string TableFileName(const PackTargets& pack);
 

@@ -17,9 +17,11 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "game/levels/CatalogueVersion.h"
 #include "game/levels/PackInfo.h"
 #include "tools/levels/CatalogueCheck.h"
 #include "tools/levels/CatalogueFile.h"
@@ -166,6 +168,20 @@ int Generate(const Options& options) {
       return 1;
     }
     check.push_back({&targets, tables[p]});
+  }
+  // The version stamp: the built-in one when these are its tables, else the
+  // next number (another catalogue, whose ids hold other levels).
+  std::vector<std::span<const CatalogueEntry>> spans(tables.begin(), tables.end());
+  const uint64_t fingerprint = CatalogueFingerprint(spans);
+  const int version =
+      fingerprint == kCatalogueStamp.fingerprint ? kCatalogueStamp.version : kCatalogueStamp.version + 1;
+  const std::string stampPath = (std::filesystem::path(options.out) / "version.inc").string();
+  std::ofstream stamp(stampPath, std::ios::binary | std::ios::trunc);
+  stamp << CatalogueGenerator::VersionSource(version, fingerprint, *options.seed);
+  stamp.close();
+  if (!stamp) {
+    std::cerr << "aqueduct-levels: cannot write " << stampPath << ": " << std::strerror(errno) << "\n";
+    return 1;
   }
   // The tables are written either way, so a miss can be looked at.
   const std::vector<std::string> faults = CatalogueCheck::Run(check);

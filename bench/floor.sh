@@ -13,13 +13,17 @@
 # usage: bench/floor.sh [--runs N] [--pair OTHER_GAME] [GAME]
 #   FLOOR_SRC  the floor window's source (default ../shared/bench/sdlfloor.c
 #              beside the project)
+#   STATES     the states to measure (default "spray fireworks-720 fireworks-1440";
+#              the floor window is always measured)
+#   AQ_ARGS, PAIR_ARGS  more arguments for the game and for the pair (e.g.
+#              --assets DIR), split at spaces
 # Not part of any test run: the figures depend on the machine and its load.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS=3 PAIR="" GAME=""
 while [ $# -gt 0 ]; do case "$1" in
   --runs) RUNS=$2; shift 2;; --pair) PAIR=$2; shift 2;;
-  -h|--help) sed -n 2,16p "$0"; exit 0;;
+  -h|--help) sed -n 2,20p "$0"; exit 0;;
   *) GAME=$1; shift;; esac; done
 GAME="$(realpath "${GAME:-$ROOT/build/aqueduct}")"
 [ -x "$GAME" ] || { echo "floor: no game binary at $GAME (build it first)" >&2; exit 2; }
@@ -44,13 +48,14 @@ trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$W
 export SDL_AUDIODRIVER=dummy
 LEVEL=(--scene Game --pack beginner --level 1 --seed 4)
 
-measure() { # BINARY STATE -> % of a core
+measure() { # BINARY STATE [ARGS...] -> % of a core
   local bin="$1" state="$2" from=8 span=10 pid a b
+  shift 2
   local data="$WORK/data" log="$WORK/game.log"
   rm -rf "$data" "$log"
   mkdir -p "$data"
   echo '{"guide_done": 1}' >"$data/prefs.json"
-  local args=(--data-dir "$data" --cache-dir "$WORK/cache" --log "$log" "${LEVEL[@]}")
+  local args=(--data-dir "$data" --cache-dir "$WORK/cache" --log "$log" "${LEVEL[@]}" "$@")
   case "$state" in
     floor) "$WORK/sdlfloor" small >/dev/null 2>&1 & from=2 ;;
     spray) "$bin" "${args[@]}" --window 720x1280 --script "$WORK/idle.script" >/dev/null 2>&1 & ;;
@@ -71,14 +76,17 @@ measure() { # BINARY STATE -> % of a core
   percent "$a" "$b" "$span"
 }
 
-ROWS=(floor spray fireworks-720 fireworks-1440)
+# shellcheck disable=SC2206  # the lists are words
+ROWS=(floor ${STATES:-spray fireworks-720 fireworks-1440})
+# shellcheck disable=SC2206
+GAME_ARGS=(${AQ_ARGS:-}) PAIR_GAME_ARGS=(${PAIR_ARGS:-})
 declare -A VALS
 for run in $(seq "$RUNS"); do
   for state in "${ROWS[@]}"; do
-    v=$(measure "$GAME" "$state"); VALS[$state]+="$v "
+    v=$(measure "$GAME" "$state" "${GAME_ARGS[@]}"); VALS[$state]+="$v "
     echo "run $run $state: $v %" >&2
     if [ -n "$PAIR" ] && [ "$state" != floor ]; then
-      v=$(measure "$PAIR" "$state"); VALS[pair-$state]+="$v "
+      v=$(measure "$PAIR" "$state" "${PAIR_GAME_ARGS[@]}"); VALS[pair-$state]+="$v "
       echo "run $run pair $state: $v %" >&2
     fi
   done

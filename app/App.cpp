@@ -54,6 +54,19 @@ std::string FindAssets(const std::string& given) {
   return "assets";
 }
 
+// The sounds the build made beside the game (CMakeLists.txt: the music as WAV
+// from the synth, into generated-assets/sounds), unless the assets were given:
+// then they are the game's whole set. An installed game has its WAV among its
+// assets and no such folder.
+std::string FindBuiltAssets(const std::string& given) {
+  if (!given.empty()) return "";
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  fs::path built = exe.parent_path() / "generated-assets";
+  return fs::is_directory(built / "sounds", ec) ? built.string() : "";
+}
+
 int BadInput(const std::string& message) {
   std::cerr << "aqueduct: " << message << "\n";
   return kExitBadInput;
@@ -230,6 +243,7 @@ int RunApp(const CommandLine& options) {
   const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   if (!o.exportProgress.empty() || !o.importProgress.empty()) return RunProgressCommand(o, dataDir);
   Assets::SetRoot(FindAssets(o.assets));
+  Assets::SetBuiltRoot(FindBuiltAssets(o.assets));
   if (!fs::is_directory(Assets::Root())) return BrokenAsset(Assets::Root() + ": no such folder");
   if (!o.log.empty()) {
     if (std::string clash = OutputTargetClash("--log", o.log, o.script, dataDir, true); !clash.empty())
@@ -238,6 +252,7 @@ int RunApp(const CommandLine& options) {
     if (!Log::OpenFile(o.log, why)) return BadInput("cannot write the log file " + o.log + " (" + why + ")");
   }
   Log::Info("assets: " + Assets::Root());
+  if (!Assets::BuiltRoot().empty()) Log::Info("assets made by the build: " + Assets::BuiltRoot());
 
   std::optional<Script>& script = run->script;
   if (!o.script.empty()) {

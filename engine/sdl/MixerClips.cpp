@@ -1,6 +1,7 @@
 #include "engine/sdl/MixerClips.h"
 
 #include "engine/Assets.h"
+#include "engine/Log.h"
 
 namespace {
 AssetError Broken(const std::string& path) {
@@ -40,5 +41,6 @@ Mix_Music* MixerClips::Stream(const std::string& clip) {
     throw Broken(path);
   }
   m_streams[clip] = {music, file};
+  Log::Info("stream: " + clip + " from " + path);
   return music;
 }

@@ -64,6 +64,10 @@ inline std::string VideoOnPrivateServer() {
   static const std::string failed = [] {
     if (!server.Running()) return std::string("no Xvfb to start");
     setenv("DISPLAY", server.Name().c_str(), 1);
+    // Mesa's software GL draws on the calling thread: its rasteriser threads,
+    // one per core and up to the process' exit, have crashed LeakSanitizer's
+    // scan of the threads at exit on two cores.
+    setenv("LP_NUM_THREADS", "0", 0);
     return SDL_VideoInit("x11") == 0 ? std::string() : std::string(SDL_GetError());
   }();
   return failed;

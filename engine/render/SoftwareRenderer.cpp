@@ -88,13 +88,38 @@ bool SoftwareRenderer::BlendCopy(SDL_Texture* texture, const SDL_Rect& dst, Colo
   if (!RasterCopies::Lock(texture, picture)) return false;
   picture.w = std::min(picture.w, dst.w);  // the left part of a filling bar
   const SDL_Rect clip = m_clip ? *m_clip : SDL_Rect{0, 0, m_outW, m_outH};
-  if (opaque)
-    CopyPlain(picture, dst.x, dst.y, m_outputSurface, clip);
-  else if (plain)
+  if (opaque) {
+    if (!CopyAsOutput(texture, picture, dst, clip)) CopyPlain(picture, dst.x, dst.y, m_outputSurface, clip);
+  } else if (plain) {
     BlendPlain(picture, dst.x, dst.y, m_outputSurface, clip);
-  else
+  } else {
     BlendTinted(picture, dst.x, dst.y, m_outputSurface, clip, r, g, b, a);
+  }
   RasterCopies::Unlock(texture);
+  return true;
+}
+
+bool SoftwareRenderer::CopyAsOutput(SDL_Texture* texture, const TintedPicture& picture, const SDL_Rect& dst,
+                                    const SDL_Rect& clip) {
+  const Uint32 format = m_outputSurface->format->format;
+  if (picture.w * picture.h < kAsOutputPixels || picture.w > dst.w || picture.h > dst.h) return false;
+  auto it = std::find_if(m_asOutput.begin(), m_asOutput.end(), [&](const AsOutput& c) {
+    return c.texture == texture && c.generation == m_pictureGeneration && c.format == format && c.w == picture.w &&
+           c.h == picture.h;
+  });
+  if (it == m_asOutput.end()) {
+    std::erase_if(m_asOutput, [&](const AsOutput& c) { return c.generation != m_pictureGeneration; });
+    if (m_asOutput.size() >= kAsOutputCopies)
+      m_asOutput.erase(std::min_element(m_asOutput.begin(), m_asOutput.end(),
+                                        [](const AsOutput& a, const AsOutput& b) { return a.used < b.used; }));
+    AsOutput made{texture, m_pictureGeneration, format, picture.w, picture.h, 0, {}};
+    made.pixels.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
+    if (!ToOutputFormat(picture, m_outputSurface, made.pixels.data())) return false;
+    m_asOutput.push_back(std::move(made));
+    it = m_asOutput.end() - 1;
+  }
+  it->used = ++m_asOutputUses;
+  CopyRows({it->pixels.data(), it->w, it->h, false, it->w}, dst.x, dst.y, m_outputSurface, clip);
   return true;
 }
 

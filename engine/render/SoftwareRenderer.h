@@ -27,6 +27,9 @@ class SoftwareRenderer : public SdlRenderer {
                             float fill) override;
   bool ReadPixels(const PixelRect& area, uint32_t* into) override;
   void WritePixels(const PixelRect& area, const uint32_t* from, int stride) override;
+  // A quarter of a MiB of rows at a time: each picture blended onto them
+  // finds them in the cache.
+  long long AreaBandPixels() const override { return 64 * 1024; }
 
  private:
   // The most pixels a tinted picture is stretched into at a time (a band of its rows).
@@ -46,6 +49,29 @@ class SoftwareRenderer : public SdlRenderer {
   // smoothly resized, onto a surface our blend for that tint blends onto (an
   // untinted one set to blend), wholly on the output.
   bool StretchesItself(SDL_Texture* texture, const SDL_Rect& dst, Color tint) const;
+
+  // Copies a large opaque picture (the backdrop under every repainted area)
+  // from a copy of it in the output surface's own format, a plain copy of each
+  // row; false when it is not that: then it goes through CopyPlain, which
+  // swaps its channels as it copies.
+  bool CopyAsOutput(SDL_Texture* texture, const TintedPicture& picture, const SDL_Rect& dst, const SDL_Rect& clip);
+
+  // Pictures from this many pixels up are copied from a copy in the output's format.
+  static constexpr int kAsOutputPixels = 256 * 256;
+  static constexpr size_t kAsOutputCopies = 2;
+  // A picture's pixels in the output surface's format: made the first time it
+  // is copied opaque onto it, kept while no raster goes (m_pictureGeneration)
+  // and the output's format stays; the one used longest ago goes for a third.
+  struct AsOutput {
+    SDL_Texture* texture = nullptr;
+    uint64_t generation = 0;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    uint64_t used = 0;
+    std::vector<uint32_t> pixels;
+  };
+  std::vector<AsOutput> m_asOutput;
+  uint64_t m_asOutputUses = 0;
 
   LinearStretch m_stretch;
   std::vector<uint32_t> m_stretched;  // a band of a tinted picture stretched, before it is blended

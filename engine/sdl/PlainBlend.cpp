@@ -226,3 +226,37 @@ void CopyPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface,
   (void)picture, (void)x, (void)y, (void)surface, (void)clip;
 #endif
 }
+
+bool ToOutputFormat(const TintedPicture& picture, const SDL_Surface* surface, uint32_t* out) {
+#ifdef AQ_PLAIN_BLEND
+  if (!CanBlendPlainOnto(surface)) return false;
+  const bool rgb888 = surface->format->format == SDL_PIXELFORMAT_RGB888;
+  const size_t stride = static_cast<size_t>(picture.stride > 0 ? picture.stride : picture.w);
+  for (int y = 0; y < picture.h; ++y) {
+    const uint32_t* src = picture.pixels + static_cast<size_t>(y) * stride;
+    uint32_t* dst = out + static_cast<size_t>(y) * static_cast<size_t>(picture.w);
+    for (int x = 0; x < picture.w; ++x) {
+      uint32_t p = src[x];
+      if (picture.abgr) p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+      dst[x] = rgb888 ? (picture.abgr ? p | 0xff000000u : p & 0x00ffffffu) : p;
+    }
+  }
+  return true;
+#else
+  (void)picture, (void)surface, (void)out;
+  return false;
+#endif
+}
+
+void CopyRows(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip) {
+  SDL_Rect area{x, y, picture.w, picture.h}, cut;
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&area, &clip, &cut) || !SDL_IntersectRect(&cut, &whole, &cut)) return;
+  const size_t stride = static_cast<size_t>(picture.stride > 0 ? picture.stride : picture.w);
+  const size_t bytes = static_cast<size_t>(cut.w) * sizeof(uint32_t);
+  for (int line = cut.y; line < cut.y + cut.h; ++line)
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) +
+                    static_cast<size_t>(line) * static_cast<size_t>(surface->pitch) +
+                    static_cast<size_t>(cut.x) * sizeof(uint32_t),
+                picture.pixels + static_cast<size_t>(line - y) * stride + static_cast<size_t>(cut.x - x), bytes);
+}

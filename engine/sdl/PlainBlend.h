@@ -34,3 +34,13 @@ bool CanBlendPlainOnto(const SDL_Surface* surface);
 void BlendPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip);
 // Copies it there as SDL_BlitSurface does with SDL_BLENDMODE_NONE and no mod.
 void CopyPlain(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip);
+
+// `picture` (ARGB8888 or ABGR8888) as CopyPlain copies it onto `surface`'s
+// format, into `out` (w x h pixels, rows w apart), so that copying its rows as
+// they are (CopyRows) lands the same colours: onto RGB888 the unused byte is
+// set (SDL leaves it or clears it; nothing reads it). False where CopyPlain
+// does not draw onto `surface`.
+bool ToOutputFormat(const TintedPicture& picture, const SDL_Surface* surface, uint32_t* out);
+// Copies the rows of `picture` (already in `surface`'s format) onto it inside
+// `clip`, each as it is.
+void CopyRows(const TintedPicture& picture, int x, int y, SDL_Surface* surface, const SDL_Rect& clip);

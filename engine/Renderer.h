@@ -81,6 +81,11 @@ class Renderer {
   // From now on nothing is drawn outside `area` (output pixels; every clip is
   // narrowed to it); none: the whole output again.
   virtual void BeginArea(std::optional<PixelRect> /*area*/) {}
+  // The most pixels of a large area repainted at a time, a band of its rows
+  // (RetainedFrame): a renderer whose drawables each pass over the pixels in
+  // memory draws them while the band's rows are still in the cache; 0: an
+  // area is drawn whole.
+  virtual long long AreaBandPixels() const { return 0; }
   // Fills the area begun as Clear(background) fills the whole output.
   virtual void ClearArea(Color /*background*/) {}
   // Copies the output's pixels in `area` (inside the output) into `into`, row

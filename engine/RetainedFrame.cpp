@@ -243,11 +243,14 @@ void RetainedFrame::GrowOverResampled(const FrameCommands& frame, Renderer& targ
   }
 }
 
-void RetainedFrame::DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target,
-                            Color background) {
+void RetainedFrame::DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target, Color background,
+                            bool inBands) {
   if (bounds) {
     // As one area the size of the output: what an opaque picture covers whole is not drawn.
-    DrawArea(frame, *bounds, m_output, target, background, Cover(frame, *bounds, m_output), AreaStart{});
+    if (inBands)
+      DrawAreaInBands(frame, *bounds, m_output, target, background);
+    else
+      DrawArea(frame, *bounds, m_output, target, background, Cover(frame, *bounds, m_output), AreaStart{});
     target.BeginArea(std::nullopt);
     target.SetClip(std::nullopt);
     return;
@@ -307,6 +310,28 @@ void RetainedFrame::DrawArea(const FrameCommands& frame, const Bounds& bounds, c
   }
 }
 
+void RetainedFrame::DrawAreaInBands(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area,
+                                    Renderer& target, Color background) {
+  const long long pixels = static_cast<long long>(area.w) * area.h, most = target.AreaBandPixels();
+  const int rows = static_cast<int>(std::max<long long>(1, most / std::max(1, area.w)));
+  bool bands = most > 0 && pixels > 2 * most && rows < area.h;
+  // A picture that comes out other when clipped is drawn whole, in one area.
+  for (size_t gi = 0; bands && gi < frame.groups.size(); ++gi) {
+    if (!bounds.group[gi].Overlaps(area)) continue;
+    const DrawGroup& g = frame.groups[gi];
+    for (uint32_t k = std::max(g.first, static_cast<uint32_t>(m_hidden)); bands && k < g.first + g.count; ++k)
+      if (bounds.command[k].Overlaps(area) && Resampled(frame.commands[k], target)) bands = false;
+  }
+  if (!bands) {
+    DrawArea(frame, bounds, area, target, background, Cover(frame, bounds, area), AreaStart{});
+    return;
+  }
+  for (int y = area.y; y < area.Bottom(); y += rows) {
+    const PixelRect band{area.x, y, area.w, std::min(rows, area.Bottom() - y)};
+    DrawArea(frame, bounds, band, target, background, Cover(frame, bounds, band), AreaStart{});
+  }
+}
+
 void RetainedFrame::PlanStill(const FrameCommands& frame, Renderer& target) {
   bool grew = false;
   for (size_t i = 0; i < m_damage.Areas().size(); ++i) {
@@ -337,7 +362,10 @@ void RetainedFrame::DrawAreas(const FrameCommands& frame, Renderer& target, Colo
         if (start.keep) ++m_repaint.kept;
       }
     }
-    DrawArea(frame, m_nextBounds, area, target, background, cover, start);
+    if (start.from || start.keep)
+      DrawArea(frame, m_nextBounds, area, target, background, cover, start);
+    else
+      DrawAreaInBands(frame, m_nextBounds, area, target, background);
   }
   target.BeginArea(std::nullopt);
   target.SetClip(std::nullopt);
@@ -393,5 +421,6 @@ const RetainedFrame::Repaint& RetainedFrame::Draw(FrameCommands& next, Renderer&
 }
 
 void RetainedFrame::RedrawWhole(Renderer& target) {
-  DrawAll(m_shown, m_valid ? &m_shownBounds : nullptr, target, m_background);
+  // As one area, not in bands: the frame a repaint is held against.
+  DrawAll(m_shown, m_valid ? &m_shownBounds : nullptr, target, m_background, false);
 }

@@ -89,8 +89,10 @@ class RetainedFrame {
   size_t CoveredBelow() const;
   // Makes the new pictures Measure found ready (Renderer::Preload).
   void Preload(const FrameCommands& frame, Renderer& target);
-  // Draws every command; with their bounds, as one area the output's size.
-  void DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target, Color background);
+  // Draws every command; with their bounds, as one area the output's size
+  // (`inBands`: in bands of it, DrawAreaInBands).
+  void DrawAll(const FrameCommands& frame, const Bounds* bounds, Renderer& target, Color background,
+               bool inBands = true);
   // How an area's repaint starts: from a layer's pixels, then its top and
   // what lies above; or from scratch, filling a new layer on the way.
   struct AreaStart {
@@ -106,6 +108,14 @@ class RetainedFrame {
   static Covered Cover(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area);
   void DrawArea(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, Renderer& target,
                 Color background, const Covered& cover, AreaStart start);
+  // An area drawn from scratch, a band of rows at a time where it is large
+  // and nothing in it is resampled when clipped: every drawable of a band
+  // then blends onto rows still in the processor's cache, where the whole
+  // area's rows would have gone back to memory between one drawable and the
+  // next (the board pulsing after a pass repaints most of the output); as the
+  // renderer asks (Renderer::AreaBandPixels).
+  void DrawAreaInBands(const FrameCommands& frame, const Bounds& bounds, const PixelRect& area, Renderer& target,
+                       Color background);
   // Widens the areas a new layer will be made for (StillLayers::kMargin).
   void PlanStill(const FrameCommands& frame, Renderer& target);
   void DrawAreas(const FrameCommands& frame, Renderer& target, Color background);

@@ -27,6 +27,9 @@ class SoftwareRenderer : public SdlRenderer {
                             float fill) override;
   bool ReadPixels(const PixelRect& area, uint32_t* into) override;
   void WritePixels(const PixelRect& area, const uint32_t* from, int stride) override;
+  // A quarter of a MiB of rows at a time: each picture blended onto them
+  // finds them in the cache.
+  long long AreaBandPixels() const override { return 64 * 1024; }
 
  private:
   // The most pixels a tinted picture is stretched into at a time (a band of its rows).

@@ -76,52 +76,11 @@ void GlRenderer::DrawSprite(const std::string& sprite, Vec2 centre, Vec2 size, f
   if (!PlaceSprite(sprite, centre, size, rotationDeg, fill, b)) return;
   const bool whole = fill >= 1.f;
   const bool copy = opaque && tint.a >= 1.f;
-  SDL_Texture* texture = b.texture;
-  bool turn = b.angle != 0;
-  int quarters = 0;
-  // Resized only (a pulse, a ring growing), it is resized as it is drawn: a
-  // copy for every size it passes through would be held for little. A small
-  // one drawn at a size again and again (drops growing as they fly) is
-  // copied all the same: its copies cost next to nothing.
-  if (whole && FitsInPlace(b, quarters)) {
-    SDL_Texture* fitted = nullptr;
-    if (quarters != 0)
-      fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters);
-    else if (b.dst.w * b.dst.h <= kSmallCopyPixels)
-      fitted = Copies().FittedOnDemand(b.texture, b.dst.w, b.dst.h);
-    if (fitted) {
-      texture = fitted;
-      turn = false;
-    }
-  }
-  int steps = 0;
-  if (turn && whole && OnTurnStep(b.angle, steps)) {
-    int tw = 0, th = 0;
-    if (SDL_Texture* stepped = Copies().Stepped(b.texture, b.dst.w, b.dst.h, steps, tw, th)) {
-      // Centred where the picture's middle is.
-      const SDL_Rect dst{static_cast<int>(std::lround(b.dst.x + (b.dst.w - tw) / 2.0)),
-                         static_cast<int>(std::lround(b.dst.y + (b.dst.h - th) / 2.0)), tw, th};
-      SDL_SetTextureColorMod(stepped, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-      SDL_SetTextureAlphaMod(stepped, ToByte(tint.a));
-      SDL_RenderCopy(m_renderer, stepped, nullptr, &dst);
-      return;
-    }
-  }
-  SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
-  const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
-  if (!turn) {
-    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(m_renderer, texture, src, &b.dst);
-    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  } else {
-    // Turned about the middle of the whole picture, also when only a part is drawn.
-    const float fullW = static_cast<float>(PixelSize(size).first);
-    const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
-                        static_cast<float>(b.dst.h)};
-    const SDL_FPoint pivot{fullW / 2, dst.h / 2};
-    SDL_RenderCopyExF(m_renderer, texture, src, &dst, b.angle, &pivot, SDL_FLIP_NONE);
-  }
+  const CopyChoice c = ChooseCopy(b, whole);
+  if (c.stepped)
+    DrawSteppedBySdl(c.stepped, c.steppedDst, tint);
+  else
+    DrawBySdl(c.texture, b, size, tint, whole, copy, c.turn);
 }
 
 bool GlRenderer::ResamplesWhenClipped(const std::string& sprite, Vec2 centre, Vec2 size, float rotationDeg,

@@ -588,3 +588,58 @@ bool SdlRenderer::WarmWhileIdle() {
   m_warmedAll = true;
   return false;
 }
+
+SdlRenderer::CopyChoice SdlRenderer::ChooseCopy(const SpriteBlit& b, bool whole) {
+  CopyChoice c{b.texture, b.angle != 0, nullptr, {}};
+  int quarters = 0;
+  // Resized only (a pulse, a ring growing), it is resized as it is drawn: a
+  // copy for every size it passes through would be held for little. A small
+  // one drawn at a size again and again (drops growing as they fly) is
+  // copied all the same: its copies cost next to nothing.
+  if (whole && FitsInPlace(b, quarters)) {
+    SDL_Texture* fitted = nullptr;
+    if (quarters != 0)
+      fitted = Copies().Fitted(b.texture, b.dst.w, b.dst.h, quarters);
+    else if (b.dst.w * b.dst.h <= kSmallCopyPixels)
+      fitted = Copies().FittedOnDemand(b.texture, b.dst.w, b.dst.h);
+    if (fitted) {
+      c.texture = fitted;
+      c.turn = false;
+    }
+  }
+  int steps = 0;
+  if (c.turn && whole && OnTurnStep(b.angle, steps)) {
+    int tw = 0, th = 0;
+    if (SDL_Texture* stepped = Copies().Stepped(b.texture, b.dst.w, b.dst.h, steps, tw, th)) {
+      c.stepped = stepped;
+      c.steppedDst = {static_cast<int>(std::lround(b.dst.x + (b.dst.w - tw) / 2.0)),
+                      static_cast<int>(std::lround(b.dst.y + (b.dst.h - th) / 2.0)), tw, th};
+    }
+  }
+  return c;
+}
+
+void SdlRenderer::DrawSteppedBySdl(SDL_Texture* stepped, const SDL_Rect& dst, Color tint) {
+  SDL_SetTextureColorMod(stepped, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(stepped, ToByte(tint.a));
+  SDL_RenderCopy(m_renderer, stepped, nullptr, &dst);
+}
+
+void SdlRenderer::DrawBySdl(SDL_Texture* texture, const SpriteBlit& b, Vec2 size, Color tint, bool whole, bool copy,
+                            bool turn) {
+  SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+  const SDL_Rect* src = whole || texture != b.texture ? nullptr : &b.src;
+  if (!turn) {
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(m_renderer, texture, src, &b.dst);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  } else {
+    // Turned about the middle of the whole picture, also when only a part is drawn.
+    const float fullW = static_cast<float>(PixelSize(size).first);
+    const SDL_FRect dst{static_cast<float>(b.dst.x), static_cast<float>(b.dst.y), static_cast<float>(b.dst.w),
+                        static_cast<float>(b.dst.h)};
+    const SDL_FPoint pivot{fullW / 2, dst.h / 2};
+    SDL_RenderCopyExF(m_renderer, texture, src, &dst, b.angle, &pivot, SDL_FLIP_NONE);
+  }
+}

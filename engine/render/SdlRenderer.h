@@ -153,6 +153,22 @@ class SdlRenderer : public Renderer {
   static bool OnTurnStep(double angle, int& steps);
   // The copies of rasters, emptied when a raster they were made from may have gone.
   RasterCopies& Copies();
+  // What a whole or part of a sprite is drawn from: a copy fitted to its size
+  // (then unturned) or its raster, or a copy turned by whole steps, centred
+  // where the picture's middle is (`stepped`, drawn at `steppedDst`).
+  struct CopyChoice {
+    SDL_Texture* texture = nullptr;
+    bool turn = false;
+    SDL_Texture* stepped = nullptr;
+    SDL_Rect steppedDst{};
+  };
+  CopyChoice ChooseCopy(const SpriteBlit& b, bool whole);
+  // SDL's draw of `texture` (b's raster or a copy of it) where `b` lands,
+  // tinted, copied without blending when `copy`, turned about the middle of
+  // the whole picture (of `size`) when `turn`.
+  void DrawBySdl(SDL_Texture* texture, const SpriteBlit& b, Vec2 size, Color tint, bool whole, bool copy, bool turn);
+  // SDL's draw of a copy turned by steps, at `dst`, tinted.
+  void DrawSteppedBySdl(SDL_Texture* stepped, const SDL_Rect& dst, Color tint);
   // The output has a new size (SetOutputSize), or its textures were lost (DeviceLost).
   virtual void OutputChanged() {}
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/Backend.h"
-#include "engine/sdl/RendererChoice.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/sdl/RendererChoice.h"
 
 class X11Present;
 

@@ -431,11 +431,24 @@ bool SdlRenderer::TurnsInsideItsBox(const std::string& sprite) {
   // all has its middle inside the circle. Drawn at another size, the
   // picture's soft edge may reach a pixel further, which the repaint's margin
   // round every picture holds.
+  // The raster comes from the cache like any other, so a warm start looks
+  // without loading the rasteriser.
   constexpr int kProbe = 64;
   bool inside = false;
   std::string why;
   try {
-    if (SDL_Surface* s = SvgRaster::Rasterise(PictureOf(sprite).svg, kProbe, kProbe, why)) {
+    const Picture& picture = PictureOf(sprite);
+    const RasterKey key{sprite, kProbe, kProbe, picture.hash};
+    std::optional<RasterPixels> cached;
+    if (m_cache) cached = m_cache->Load(key);
+    SDL_Surface* s = nullptr;
+    if (cached && cached->Width() == kProbe && cached->Height() == kProbe) {
+      s = SDL_CreateRGBSurfaceWithFormatFrom(cached->Data(), kProbe, kProbe, 32, kProbe * 4, SDL_PIXELFORMAT_RGBA32);
+    } else if ((s = SvgRaster::Rasterise(picture.svg, kProbe, kProbe, why)) && m_cache && s->w == kProbe &&
+               s->h == kProbe) {
+      m_cache->Store(key, s->w, s->h, static_cast<const uint8_t*>(s->pixels), static_cast<size_t>(s->pitch));
+    }
+    if (s) {
       inside = s->w == kProbe && s->h == kProbe && s->format->format == SDL_PIXELFORMAT_RGBA32;
       const float r = kProbe / 2.f;
       for (int y = 0; inside && y < s->h; ++y) {

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "support/RunGame.h"
+#if __has_include(<X11/Xlib.h>)
+#include "support/PrivateXServer.h"
+#endif
 
 namespace {
 
@@ -102,3 +105,26 @@ TEST(WarmCacheLaunch, WithoutTheImageLibraryWarmingStopsOnceAndTheIndexKeepsEver
 }
 
 }  // namespace
+
+#if __has_include(<X11/Xlib.h>)
+// In a real window (a private X server), where the board's frames are
+// repainted in parts and its turned pictures are looked at as well, a warm
+// start still never loads SDL_image: every picture it looks at, drawn or
+// only measured, is in the cache after a first start.
+TEST(WarmCacheLaunch, InARealWindowTheBoardNeverLoadsSdlImageOnAWarmStart) {
+  if (!AQ_LAZY_IMAGE) GTEST_SKIP() << "SDL2_image is linked in (AQ_LAZY_IMAGE=OFF)";
+  PrivateXServer server;
+  if (!server.Running()) GTEST_SKIP() << "no Xvfb to start";
+  GameRun run("warm-window");
+  const std::string window = "env -u SDL_VIDEODRIVER DISPLAY=" + server.Name() + " SDL_AUDIODRIVER=dummy";
+  // 90 frames: the tiles turn into place and the water runs out of the open end.
+  const std::string args = "--ads fill=0 --seed 3 --scene Game --pack beginner --level 1 --frames 90 --window 360x640";
+  ASSERT_EQ(run.Launch(window, "", args, false), 0) << run.stderrText;
+  EXPECT_TRUE(run.Logged("present: small parts to X")) << "repainted in parts\n" << run.log;
+  // With the library there to load: a picture it is asked for without its
+  // drawing (a probe) fails silently without it.
+  ASSERT_EQ(run.Launch(window, "", args, false), 0) << run.stderrText;
+  EXPECT_FALSE(run.Logged("image library:")) << run.log;
+  EXPECT_FALSE(run.Logged("picture: rasterised")) << run.log;
+}
+#endif

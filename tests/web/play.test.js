@@ -561,8 +561,10 @@ async function tabsKeepEveryPass(browser, server) {
   check((await storedFile(b, 'prefs.json')) === null, 'prefs.json still stored after the site\'s data was cleared');
   await tapObject(a, 'ContinueButton');
   await passLevel(a, 'beginner 2 after the site\'s data was cleared');
+  // Two tabs drawing on two cores: the save that finds its storage gone, reopens it and writes the
+  // whole folder has taken longer than 600 of a tab's frames there.
   await until(a, 'the pass stored after the site\'s data was cleared',
-              async () => (await storedPrefs(a)).best_passed_beginner === 2);
+              async () => (await storedPrefs(a)).best_passed_beginner === 2, { frames: 2400 });
   check(logged('the whole data folder saved to the browser storage, opened afresh'), 'no save to the storage opened afresh');
   // Every file of the folder, those unchanged since the clear too (prefs.json.lock).
   await until(a, 'the whole folder stored', async () => {
